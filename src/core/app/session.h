@@ -1,0 +1,90 @@
+#pragma once
+
+#include "chromatogram/chromatogram_list.h"
+#include "common/grid_model.h"
+#include "common/settings_store.h"
+#include "components/component_table.h"
+#include "components/retention_time_table.h"
+#include "messages/message_log.h"
+#include "nlh/nlh.h"
+#include "section7/section7.h"
+#include "section8/condensate.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace talvex {
+
+// One working session of the program: the chromatogram list with its list state, the component
+// database, the retention-time table, the message log and every result. Every change ends in
+// Recalculate, which rebuilds all results from scratch in a fixed order. Two sessions can live side by
+// side: nothing here is global.
+class Session {
+public:
+    // `settings` is the stored profile (it must outlive the session); `dataFolder` holds Comps.csv,
+    // TableSection7.csv, TableSection8.csv and CompsTime.csv.
+    Session(SettingsStore& settings, std::filesystem::path dataFolder);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Reads the component database, as the program does at start-up and after the component editor.
+    // Returns the texts the operator must see, one per missing or unreadable file; empty on success.
+    std::vector<std::string> LoadComponents();
+
+    // The add operation: every path in order through the acceptance rule (unreadable, duplicate and
+    // unsupported files are skipped silently); then, when any path was given, no chromatogram is selected
+    // and everything is recalculated. Returns Recalculate's result (true when no path was given).
+    bool AddFiles(const std::vector<std::string>& paths);
+    // Removes the entries carrying these ids (unknown ids are skipped), then recalculates.
+    bool DeleteFiles(const std::vector<std::int32_t>& fileIds);
+    // Empties the list (the file counter runs on), then recalculates.
+    bool DeleteAll();
+
+    // The recalculation: clear the log, drop the profile's "paths" section, sort and group the list,
+    // reread the retention times, load the settings, reset every result and run the calculations that
+    // ModeCalc selects (0 gas, 1 condensate, 2 both and the unstable liquid), then render the log.
+    // False when the retention-time file cannot be read: RecalcError() tells why, every result stays
+    // reset and the log is rendered with what was posted so far.
+    bool Recalculate();
+    const std::string& RecalcError() const { return recalcError_; }
+
+    const ChromatogramList& Chromatograms() const { return list_; }
+    const ComponentTable& Components() const { return components_; }
+    ComponentTable& Components() { return components_; }
+    const RetentionTimeTable& RetentionTimes() const { return retentionTimes_; }
+    MessageLog& Log() { return log_; }
+    const MessageLog& Log() const { return log_; }
+    SettingsStore& Settings() { return settings_; }
+    const std::filesystem::path& DataFolder() const { return dataFolder_; }
+
+    const Section7Result& Section7() const { return section7_; }
+    const CondensateResult& Condensate() const { return condensate_; }
+    const NlhResult& Nlh() const { return nlh_; }
+
+    std::int32_t NextFileId() const { return nextFileId_; }
+    std::int32_t SelectedFileId() const { return selectedFileId_; }
+    // Selects the chromatogram whose peaks the peak page shows; -1 (or an id not in the list) selects none.
+    void SelectFile(std::int32_t fileId) { selectedFileId_ = fileId; }
+
+    // The main window's chromatogram list and the peak page of the selected chromatogram.
+    GridModel ListGrid() const;
+    GridModel PeakGrid() const;
+
+private:
+    SettingsStore& settings_;
+    std::filesystem::path dataFolder_;
+    ChromatogramList list_;
+    ComponentTable components_;
+    RetentionTimeTable retentionTimes_;
+    MessageLog log_;
+    Section7Result section7_;
+    CondensateResult condensate_;
+    NlhResult nlh_;
+    std::int32_t nextFileId_ = 0;
+    std::int32_t selectedFileId_ = -1;
+    std::string recalcError_;
+};
+
+} // namespace talvex
