@@ -29,6 +29,17 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${CMAKE_BINARY_DIR}/bin")
 # Qt finds its platform plugins (X11, Wayland) in a package of their own.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# libnetcdf and libpq are loaded by their soname when first needed, so dpkg-shlibdeps cannot see them: the
+# packages that hold them are named here.
+get_property(loaded_libraries GLOBAL PROPERTY TALVEX_LOADED_LIBRARIES)
+foreach(library IN LISTS loaded_libraries)
+    execute_process(COMMAND dpkg-query -S ${library} OUTPUT_VARIABLE owner RESULT_VARIABLE status ERROR_QUIET)
+    if(status EQUAL 0 AND owner MATCHES "^([^:]+):")
+        string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${CMAKE_MATCH_1}")
+    else()
+        message(WARNING "no Debian package holds ${library}: the package will not depend on it")
+    endif()
+endforeach()
 # The PDF report and the spreadsheet export run LibreOffice; Qt's Russian texts for its own dialogs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "libreoffice-calc-nogui | libreoffice-calc, libreoffice-writer-nogui | libreoffice-writer, python3-uno, qt6-translations-l10n")

@@ -1,8 +1,9 @@
 #include "core/archive/sql_connection.h"
 
-#include <libpq-fe.h>
+#include "core/archive/libpq_library.h"
 
 #include <charconv>
+#include <stdexcept>
 
 namespace talvex::archive {
 namespace {
@@ -12,7 +13,7 @@ constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloa
 void IgnoreNotice(void*, const char*) {}
 
 std::string ErrorText(PGconn* conn) {
-    std::string text = PQerrorMessage(conn);
+    std::string text = Libpq().errorMessage(conn);
     while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
         text.pop_back();
     return text;
@@ -51,7 +52,7 @@ std::string FromByteaHex(const char* text, std::size_t size) {
 class PostgresqlConnection final : public SqlConnection {
 public:
     explicit PostgresqlConnection(PGconn* conn) : conn_(conn) {}
-    ~PostgresqlConnection() override { PQfinish(conn_); }
+    ~PostgresqlConnection() override { Libpq().finish(conn_); }
 
     SqlDialect Dialect() const override { return SqlDialect::Postgresql; }
 
@@ -72,31 +73,31 @@ public:
             formats[i] = std::holds_alternative<Blob>(v) ? 1 : 0;
         }
         const std::string text = Numbered(sql);
-        PGresult* result = PQexecParams(conn_, text.c_str(), static_cast<int>(params.size()), nullptr,
-                                        values.data(), lengths.data(), formats.data(), 0);
+        PGresult* result = Libpq().execParams(conn_, text.c_str(), static_cast<int>(params.size()), nullptr,
+                                              values.data(), lengths.data(), formats.data(), 0);
         return Take(result);
     }
 
-    void Script(std::string_view sql) override { Take(PQexec(conn_, std::string(sql).c_str())); }
+    void Script(std::string_view sql) override { Take(Libpq().exec(conn_, std::string(sql).c_str())); }
 
 private:
     std::vector<SqlRow> Take(PGresult* result) {
         struct Clear {
             PGresult* r;
-            ~Clear() { PQclear(r); }
+            ~Clear() { Libpq().clear(r); }
         } clear{result};
-        const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+        const ExecStatusType status = result ? Libpq().resultStatus(result) : PGRES_FATAL_ERROR;
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+            const char* state = result ? Libpq().resultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
             const std::string code = state ? state : "";
             SqlError::Kind kind = SqlError::Kind::Other;
-            if (PQstatus(conn_) != CONNECTION_OK || code.starts_with("08"))
+            if (Libpq().status(conn_) != CONNECTION_OK || code.starts_with("08"))
                 kind = SqlError::Kind::Connection;
             else if (code == "23505")
                 kind = SqlError::Kind::UniqueViolation;
             else if (code == "40001" || code == "40P01")
                 kind = SqlError::Kind::Busy;
-            std::string what = result ? PQresultErrorMessage(result) : "";
+            std::string what = result ? Libpq().resultErrorMessage(result) : "";
             if (what.empty())
                 what = ErrorText(conn_);
             while (!what.empty() && (what.back() == '\n' || what.back() == ' '))
@@ -104,18 +105,18 @@ private:
             throw SqlError(kind, what);
         }
         std::vector<SqlRow> rows;
-        const int n = PQntuples(result);
-        const int columns = PQnfields(result);
+        const int n = Libpq().ntuples(result);
+        const int columns = Libpq().nfields(result);
         for (int r = 0; r < n; ++r) {
             SqlRow row;
             for (int c = 0; c < columns; ++c) {
-                if (PQgetisnull(result, r, c)) {
+                if (Libpq().getisnull(result, r, c)) {
                     row.emplace_back(std::monostate{});
                     continue;
                 }
-                const char* v = PQgetvalue(result, r, c);
-                const auto size = static_cast<std::size_t>(PQgetlength(result, r, c));
-                switch (PQftype(result, c)) {
+                const char* v = Libpq().getvalue(result, r, c);
+                const auto size = static_cast<std::size_t>(Libpq().getlength(result, r, c));
+                switch (Libpq().ftype(result, c)) {
                 case kInt2:
                 case kInt4:
                 case kInt8: {
@@ -153,15 +154,20 @@ std::unique_ptr<SqlConnection> OpenPostgresql(const std::string& conninfo) {
     // it says overrides the program's defaults.
     const char* keys[] = {"connect_timeout", "application_name", "client_encoding", "dbname", nullptr};
     const char* values[] = {"10", "talvex", "UTF8", conninfo.c_str(), nullptr};
-    PGconn* conn = PQconnectdbParams(keys, values, 1);
+    try {
+        Libpq();
+    } catch (const std::runtime_error& e) {
+        throw SqlError(SqlError::Kind::Connection, e.what());
+    }
+    PGconn* conn = Libpq().connectdbParams(keys, values, 1);
     if (!conn)
         throw SqlError(SqlError::Kind::Connection, "out of memory");
-    if (PQstatus(conn) != CONNECTION_OK) {
+    if (Libpq().status(conn) != CONNECTION_OK) {
         const std::string what = ErrorText(conn);
-        PQfinish(conn);
+        Libpq().finish(conn);
         throw SqlError(SqlError::Kind::Connection, what);
     }
-    PQsetNoticeProcessor(conn, IgnoreNotice, nullptr);
+    Libpq().setNoticeProcessor(conn, IgnoreNotice, nullptr);
     auto connection = std::make_unique<PostgresqlConnection>(conn);
     connection->Script("SET client_min_messages = warning; SET extra_float_digits = 3;");
     return connection;

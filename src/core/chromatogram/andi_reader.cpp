@@ -7,8 +7,7 @@
 #include "core/chromatogram/andi_names.h"
 #include "core/common/text_codec.h"
 
-#include <netcdf.h>
-#include <netcdf_mem.h>
+#include "core/chromatogram/netcdf_library.h"
 #include <unicode/ustring.h>
 
 #include <algorithm>
@@ -102,20 +101,20 @@ std::string AsciiLower(std::string s) {
 std::optional<std::string> TextAttribute(int ncid, int varid, const char* name) {
     nc_type type = NC_NAT;
     std::size_t length = 0;
-    if (nc_inq_att(ncid, varid, name, &type, &length) != NC_NOERR)
+    if (Netcdf().inq_att(ncid, varid, name, &type, &length) != NC_NOERR)
         return std::nullopt;
     if (type == NC_CHAR) {
         std::string bytes(length, '\0');
-        if (length > 0 && nc_get_att_text(ncid, varid, name, bytes.data()) != NC_NOERR)
+        if (length > 0 && Netcdf().get_att_text(ncid, varid, name, bytes.data()) != NC_NOERR)
             return std::nullopt;
         return DecodeText(bytes);
     }
     if (type == NC_STRING && length > 0) {
         std::vector<char*> values(length, nullptr);
-        if (nc_get_att_string(ncid, varid, name, values.data()) != NC_NOERR)
+        if (Netcdf().get_att_string(ncid, varid, name, values.data()) != NC_NOERR)
             return std::nullopt;
         std::string text = values[0] ? DecodeText(values[0]) : std::string();
-        nc_free_string(length, values.data());
+        Netcdf().free_string(length, values.data());
         return text;
     }
     return std::nullopt;
@@ -124,10 +123,11 @@ std::optional<std::string> TextAttribute(int ncid, int varid, const char* name) 
 std::optional<double> NumberAttribute(int ncid, const char* name) {
     nc_type type = NC_NAT;
     std::size_t length = 0;
-    if (nc_inq_att(ncid, NC_GLOBAL, name, &type, &length) != NC_NOERR || !IsNumeric(type) || length != 1)
+    if (Netcdf().inq_att(ncid, NC_GLOBAL, name, &type, &length) != NC_NOERR || !IsNumeric(type) ||
+        length != 1)
         return std::nullopt;
     double value = 0.0;
-    if (nc_get_att_double(ncid, NC_GLOBAL, name, &value) != NC_NOERR)
+    if (Netcdf().get_att_double(ncid, NC_GLOBAL, name, &value) != NC_NOERR)
         return std::nullopt;
     return value;
 }
@@ -159,13 +159,18 @@ public:
         // netCDF reads the values of a file cut short as zeros; such a file has lost data.
         if (end > bytes.size())
             Refuse(kHeader, "the file is shorter than its header says: it has been cut off");
+        try {
+            Netcdf();
+        } catch (const std::runtime_error& e) {
+            RefuseFile(ReadProblem::Unreadable, e.what());
+        }
         // NC_NOWRITE: netCDF only reads the memory it is given.
         void* memory = const_cast<std::uint8_t*>(bytes.data());
-        const int rc = nc_open_mem("andi.cdf", NC_NOWRITE, bytes.size(), memory, &id_);
+        const int rc = Netcdf().open_mem("andi.cdf", NC_NOWRITE, bytes.size(), memory, &id_);
         if (rc != NC_NOERR) {
             id_ = -1;
             // Positive codes are the system's and say nothing about the file.
-            Refuse(kHeader, rc < 0 ? std::string("not a readable netCDF file: ") + nc_strerror(rc)
+            Refuse(kHeader, rc < 0 ? std::string("not a readable netCDF file: ") + Netcdf().strerror(rc)
                                    : std::string("not a readable netCDF file"));
         }
     }
@@ -173,7 +178,7 @@ public:
     NcDataset& operator=(const NcDataset&) = delete;
     ~NcDataset() {
         if (id_ >= 0)
-            nc_close(id_);
+            Netcdf().close(id_);
     }
     int id() const { return id_; }
     std::size_t size() const { return size_; }
@@ -193,18 +198,18 @@ struct Variable {
 
 std::optional<Variable> FindVariable(const NcDataset& file, const char* name) {
     Variable v;
-    if (nc_inq_varid(file.id(), name, &v.id) != NC_NOERR)
+    if (Netcdf().inq_varid(file.id(), name, &v.id) != NC_NOERR)
         return std::nullopt;
     int ndims = 0;
-    if (nc_inq_vartype(file.id(), v.id, &v.type) != NC_NOERR ||
-        nc_inq_varndims(file.id(), v.id, &ndims) != NC_NOERR || ndims < 0 || ndims > NC_MAX_VAR_DIMS)
+    if (Netcdf().inq_vartype(file.id(), v.id, &v.type) != NC_NOERR ||
+        Netcdf().inq_varndims(file.id(), v.id, &ndims) != NC_NOERR || ndims < 0 || ndims > NC_MAX_VAR_DIMS)
         Refuse(name, std::string("the variable ") + name + " cannot be read");
     std::vector<int> dims(static_cast<std::size_t>(ndims));
-    if (ndims > 0 && nc_inq_vardimid(file.id(), v.id, dims.data()) != NC_NOERR)
+    if (ndims > 0 && Netcdf().inq_vardimid(file.id(), v.id, dims.data()) != NC_NOERR)
         Refuse(name, std::string("the variable ") + name + " cannot be read");
     for (const int d : dims) {
         std::size_t length = 0;
-        if (nc_inq_dimlen(file.id(), d, &length) != NC_NOERR)
+        if (Netcdf().inq_dimlen(file.id(), d, &length) != NC_NOERR)
             Refuse(name, std::string("the variable ") + name + " cannot be read");
         v.shape.push_back(length);
         // Every value is stored in the file, so no variable holds more values than the file has bytes.
@@ -227,9 +232,9 @@ std::optional<Variable> FindNumber(const NcDataset& file, const char* name) {
 std::vector<double> ReadDoubles(const NcDataset& file, const Variable& v, const char* name) {
     std::vector<double> values(v.count);
     if (v.count > 0) {
-        const int rc = nc_get_var_double(file.id(), v.id, values.data());
+        const int rc = Netcdf().get_var_double(file.id(), v.id, values.data());
         if (rc != NC_NOERR && rc != NC_ERANGE)
-            Refuse(name, std::string("the variable ") + name + " cannot be read: " + nc_strerror(rc));
+            Refuse(name, std::string("the variable ") + name + " cannot be read: " + Netcdf().strerror(rc));
     }
     return values;
 }
@@ -355,14 +360,14 @@ void ReadSignal(const NcDataset& file, double minutesPerUnit, CLattice& signal) 
     if (values->count > 0) {
         int rc = NC_NOERR;
         if (values->type == NC_FLOAT) {
-            rc = nc_get_var_float(file.id(), values->id, signal.samples.data());
+            rc = Netcdf().get_var_float(file.id(), values->id, signal.samples.data());
         } else {
             const std::vector<double> wide = ReadDoubles(file, *values, kSignal);
             for (std::size_t i = 0; i < wide.size(); ++i)
                 signal.samples[i] = static_cast<float>(wide[i]);
         }
         if (rc != NC_NOERR && rc != NC_ERANGE)
-            Refuse(kSignal, std::string("the signal cannot be read: ") + nc_strerror(rc));
+            Refuse(kSignal, std::string("the signal cannot be read: ") + Netcdf().strerror(rc));
     }
 
     auto delay = ReadScalar(file, kDelayTime);
@@ -425,7 +430,7 @@ std::vector<std::string> PeakNames(const NcDataset& file, std::size_t peaks) {
     if (v->type == NC_CHAR && v->shape.size() == 2 && v->shape[0] == peaks) {
         const std::size_t width = v->shape[1];
         std::string bytes(v->count, '\0');
-        if (v->count > 0 && nc_get_var_text(file.id(), v->id, bytes.data()) != NC_NOERR)
+        if (v->count > 0 && Netcdf().get_var_text(file.id(), v->id, bytes.data()) != NC_NOERR)
             Refuse(kPeakName, "the peak names cannot be read");
         for (std::size_t i = 0; i < peaks; ++i) {
             std::string_view name(bytes.data() + i * width, width);
@@ -435,11 +440,11 @@ std::vector<std::string> PeakNames(const NcDataset& file, std::size_t peaks) {
     }
     if (v->type == NC_STRING && v->shape.size() == 1 && v->shape[0] == peaks) {
         std::vector<char*> values(peaks, nullptr);
-        if (nc_get_var_string(file.id(), v->id, values.data()) != NC_NOERR)
+        if (Netcdf().get_var_string(file.id(), v->id, values.data()) != NC_NOERR)
             Refuse(kPeakName, "the peak names cannot be read");
         for (std::size_t i = 0; i < peaks; ++i)
             names[i] = values[i] ? DecodeText(values[i]) : std::string();
-        nc_free_string(peaks, values.data());
+        Netcdf().free_string(peaks, values.data());
         return names;
     }
     Refuse(kPeakName, "peak_name is not one text per peak");
@@ -448,10 +453,10 @@ std::vector<std::string> PeakNames(const NcDataset& file, std::size_t peaks) {
 int ReadPeaks(const NcDataset& file, double minutesPerUnit, CPeeksTable& table) {
     table.clear();
     int peakDim = -1;
-    if (nc_inq_dimid(file.id(), kPeakDim, &peakDim) != NC_NOERR)
+    if (Netcdf().inq_dimid(file.id(), kPeakDim, &peakDim) != NC_NOERR)
         return 0;
     std::size_t peaks = 0;
-    if (nc_inq_dimlen(file.id(), peakDim, &peaks) != NC_NOERR)
+    if (Netcdf().inq_dimlen(file.id(), peakDim, &peaks) != NC_NOERR)
         Refuse(kPeakDim, "the peak count cannot be read");
     if (peaks > file.size())
         Refuse(kPeakDim, "the peak count claims more peaks than the file holds");

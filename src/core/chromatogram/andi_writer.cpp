@@ -6,8 +6,7 @@
 #include "core/chromatogram/andi_names.h"
 #include "core/common/data_file_io.h"
 
-#include <netcdf.h>
-#include <netcdf_mem.h>
+#include "core/chromatogram/netcdf_library.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,7 +27,7 @@ struct NcFailure : std::runtime_error {
 
 void Check(int rc, const char* what) {
     if (rc != NC_NOERR)
-        throw NcFailure(std::string(what) + ": " + nc_strerror(rc));
+        throw NcFailure(std::string(what) + ": " + Netcdf().strerror(rc));
 }
 
 // UTC with its zone, so that a reader anywhere gets the same moment back.
@@ -44,11 +43,11 @@ std::string Stamp(std::int64_t seconds) {
 }
 
 void PutText(int ncid, int varid, const char* name, std::string_view text) {
-    Check(nc_put_att_text(ncid, varid, name, text.size(), text.data()), name);
+    Check(Netcdf().put_att_text(ncid, varid, name, text.size(), text.data()), name);
 }
 
 void PutDouble(int ncid, const char* name, double value) {
-    Check(nc_put_att_double(ncid, NC_GLOBAL, name, NC_DOUBLE, 1, &value), name);
+    Check(Netcdf().put_att_double(ncid, NC_GLOBAL, name, NC_DOUBLE, 1, &value), name);
 }
 
 // The smallest of the standard's string widths that holds every name, or the longest name itself.
@@ -89,7 +88,7 @@ void DefineGlobals(int ncid, const CPassport& pp) {
     PutDouble(ncid, kVolume, pp.volume);
     PutDouble(ncid, kDilution, pp.dilution);
     PutDouble(ncid, kNorm, pp.norm);
-    Check(nc_put_att_int(ncid, NC_GLOBAL, kSeriesNo, NC_INT, 1, &pp.seriesNo), kSeriesNo);
+    Check(Netcdf().put_att_int(ncid, NC_GLOBAL, kSeriesNo, NC_INT, 1, &pp.seriesNo), kSeriesNo);
     PutText(ncid, NC_GLOBAL, kSamplingStamp, Stamp(pp.samplingTime));
 }
 
@@ -97,42 +96,42 @@ Layout DefineVariables(int ncid, const CChmFile& chm) {
     Layout l;
     int pointDim = -1;
     // A length of 0 would make the dimension unlimited; an empty signal still gets one of its own.
-    Check(nc_def_dim(ncid, kPointDim, chm.signal.samples.size(), &pointDim), kPointDim);
-    Check(nc_def_var(ncid, kSignal, NC_FLOAT, 1, &pointDim, &l.signal), kSignal);
+    Check(Netcdf().def_dim(ncid, kPointDim, chm.signal.samples.size(), &pointDim), kPointDim);
+    Check(Netcdf().def_var(ncid, kSignal, NC_FLOAT, 1, &pointDim, &l.signal), kSignal);
     PutText(ncid, l.signal, "long_name", "detector signal");
-    Check(nc_def_var(ncid, kDelayTime, NC_DOUBLE, 0, nullptr, &l.delay), kDelayTime);
-    Check(nc_def_var(ncid, kSamplingInterval, NC_DOUBLE, 0, nullptr, &l.interval), kSamplingInterval);
-    Check(nc_def_var(ncid, kRunLength, NC_DOUBLE, 0, nullptr, &l.runLength), kRunLength);
+    Check(Netcdf().def_var(ncid, kDelayTime, NC_DOUBLE, 0, nullptr, &l.delay), kDelayTime);
+    Check(Netcdf().def_var(ncid, kSamplingInterval, NC_DOUBLE, 0, nullptr, &l.interval), kSamplingInterval);
+    Check(Netcdf().def_var(ncid, kRunLength, NC_DOUBLE, 0, nullptr, &l.runLength), kRunLength);
     if (chm.peaks.empty())
         return l;
     int peakDim = -1, nameDim = -1;
     const std::size_t width = NameWidth(chm.peaks);
     const std::string widthName = "_" + std::to_string(width) + "_byte_string";
-    Check(nc_def_dim(ncid, kPeakDim, chm.peaks.size(), &peakDim), kPeakDim);
-    Check(nc_def_dim(ncid, widthName.c_str(), width, &nameDim), "name width");
+    Check(Netcdf().def_dim(ncid, kPeakDim, chm.peaks.size(), &peakDim), kPeakDim);
+    Check(Netcdf().def_dim(ncid, widthName.c_str(), width, &nameDim), "name width");
     const int nameDims[2] = {peakDim, nameDim};
-    Check(nc_def_var(ncid, kPeakName, NC_CHAR, 2, nameDims, &l.name), kPeakName);
-    Check(nc_def_var(ncid, kPeakRetention, NC_DOUBLE, 1, &peakDim, &l.retention), kPeakRetention);
-    Check(nc_def_var(ncid, kPeakStart, NC_DOUBLE, 1, &peakDim, &l.start), kPeakStart);
-    Check(nc_def_var(ncid, kPeakEnd, NC_DOUBLE, 1, &peakDim, &l.end), kPeakEnd);
-    Check(nc_def_var(ncid, kPeakArea, NC_DOUBLE, 1, &peakDim, &l.area), kPeakArea);
-    Check(nc_def_var(ncid, kPeakNextLinked, NC_INT, 1, &peakDim, &l.linked), kPeakNextLinked);
+    Check(Netcdf().def_var(ncid, kPeakName, NC_CHAR, 2, nameDims, &l.name), kPeakName);
+    Check(Netcdf().def_var(ncid, kPeakRetention, NC_DOUBLE, 1, &peakDim, &l.retention), kPeakRetention);
+    Check(Netcdf().def_var(ncid, kPeakStart, NC_DOUBLE, 1, &peakDim, &l.start), kPeakStart);
+    Check(Netcdf().def_var(ncid, kPeakEnd, NC_DOUBLE, 1, &peakDim, &l.end), kPeakEnd);
+    Check(Netcdf().def_var(ncid, kPeakArea, NC_DOUBLE, 1, &peakDim, &l.area), kPeakArea);
+    Check(Netcdf().def_var(ncid, kPeakNextLinked, NC_INT, 1, &peakDim, &l.linked), kPeakNextLinked);
     return l;
 }
 
 void PutValues(int ncid, int varid, const std::vector<double>& values, const char* name) {
-    Check(nc_put_var_double(ncid, varid, values.data()), name);
+    Check(Netcdf().put_var_double(ncid, varid, values.data()), name);
 }
 
 void WriteValues(int ncid, const Layout& l, const CChmFile& chm) {
     if (!chm.signal.samples.empty())
-        Check(nc_put_var_float(ncid, l.signal, chm.signal.samples.data()), kSignal);
+        Check(Netcdf().put_var_float(ncid, l.signal, chm.signal.samples.data()), kSignal);
     const double delay = chm.signal.startTime * 60.0;
     const double interval = chm.signal.step * 60.0;
     const double runLength = chm.passport.duration * 60.0;
-    Check(nc_put_var_double(ncid, l.delay, &delay), kDelayTime);
-    Check(nc_put_var_double(ncid, l.interval, &interval), kSamplingInterval);
-    Check(nc_put_var_double(ncid, l.runLength, &runLength), kRunLength);
+    Check(Netcdf().put_var_double(ncid, l.delay, &delay), kDelayTime);
+    Check(Netcdf().put_var_double(ncid, l.interval, &interval), kSamplingInterval);
+    Check(Netcdf().put_var_double(ncid, l.runLength, &runLength), kRunLength);
     if (chm.peaks.empty())
         return;
     const std::size_t width = NameWidth(chm.peaks);
@@ -148,34 +147,34 @@ void WriteValues(int ncid, const Layout& l, const CChmFile& chm) {
         area.push_back(p.area);
         linked.push_back(p.nextLinked);
     }
-    Check(nc_put_var_text(ncid, l.name, names.data()), kPeakName);
+    Check(Netcdf().put_var_text(ncid, l.name, names.data()), kPeakName);
     PutValues(ncid, l.retention, retention, kPeakRetention);
     PutValues(ncid, l.start, start, kPeakStart);
     PutValues(ncid, l.end, end, kPeakEnd);
     PutValues(ncid, l.area, area, kPeakArea);
-    Check(nc_put_var_int(ncid, l.linked, linked.data()), kPeakNextLinked);
+    Check(Netcdf().put_var_int(ncid, l.linked, linked.data()), kPeakNextLinked);
 }
 
 // The whole file as bytes.
 std::string BuildFile(const CChmFile& chm) {
     int ncid = -1;
     // The size is only netCDF's first buffer; it grows as needed.
-    Check(nc_create_mem("talvex.cdf", NC_CLOBBER, 4096 + chm.signal.samples.size() * 4, &ncid),
+    Check(Netcdf().create_mem("talvex.cdf", NC_CLOBBER, 4096 + chm.signal.samples.size() * 4, &ncid),
           "cannot start the file");
     try {
-        Check(nc_set_fill(ncid, NC_NOFILL, nullptr), "fill mode");
+        Check(Netcdf().set_fill(ncid, NC_NOFILL, nullptr), "fill mode");
         DefineGlobals(ncid, chm.passport);
         const Layout layout = DefineVariables(ncid, chm);
-        Check(nc_enddef(ncid), "header");
+        Check(Netcdf().enddef(ncid), "header");
         WriteValues(ncid, layout, chm);
     } catch (...) {
         NC_memio discarded{};
-        if (nc_close_memio(ncid, &discarded) == NC_NOERR)
+        if (Netcdf().close_memio(ncid, &discarded) == NC_NOERR)
             std::free(discarded.memory);
         throw;
     }
     NC_memio memory{};
-    Check(nc_close_memio(ncid, &memory), "cannot finish the file");
+    Check(Netcdf().close_memio(ncid, &memory), "cannot finish the file");
     std::string bytes(static_cast<const char*>(memory.memory), memory.size);
     std::free(memory.memory);
     // The buffer goes on past the values with whatever the memory held; the file ends with its values.
