@@ -48,6 +48,17 @@ protected:
     testing::TempFolder dir_;
 };
 
+// libgsf finds this compound file's allocation table broken but can still read its streams; what it says
+// about that must not reach the program's stderr, which carries only the program's own lines.
+TEST_F(CliInfoTest, ACompoundFileTheLibraryFindsInvalidLeavesStderrToTheProgram) {
+    const fs::path file =
+        fs::path(TALVEX_SOURCE_DIR) / "fuzz/regressions/stg_file/invalid-allocation-table.stg";
+    const auto r = RunProgram("talvex-cli", {"info", file.string()});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("ДК проба 1"), std::string::npos) << r.out;
+}
+
 TEST_F(CliInfoTest, PrintsTheDescriptionAnEmptyLineAndThePeakTable) {
     const std::string path = Write(TwoPeaks(), "a.stg");
     const auto r = RunProgram("talvex-cli", {"info", path});

@@ -24,16 +24,26 @@
 namespace talvex {
 namespace {
 
-// libgsf registers its object types on first use without a lock: two threads opening their first files at
-// once can see a type half registered ("invalid cast from GsfInputStdio to GsfInput") and crash. The types
-// are registered once, before any file is opened.
-void RegisterGsfTypes() {
+void IgnoreLibraryMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
+// Done once, before any file is opened:
+// - libgsf registers its object types on first use without a lock: two threads opening their first files
+//   at once can see a type half registered ("invalid cast from GsfInputStdio to GsfInput") and crash;
+// - libgsf tells stderr about every fault it meets in a damaged compound file ("This OLE2 file is
+//   invalid. ..."): the reader gives the operator its own reason, and those lines would only mix with the
+//   program's output.
+void PrepareGsf() {
     static std::once_flag once;
     std::call_once(once, [] {
         for (const GType type :
              {GSF_INPUT_TYPE, GSF_INPUT_STDIO_TYPE, GSF_INPUT_MEMORY_TYPE, GSF_INPUT_PROXY_TYPE,
               GSF_SHARED_MEMORY_TYPE, GSF_INFILE_TYPE, GSF_INFILE_MSOLE_TYPE})
             g_type_class_unref(g_type_class_ref(type));
+        const auto levels =
+            static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE |
+                                        G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG);
+        for (const char* domain : {"libgsf", "libgsf:msole"})
+            g_log_set_handler(domain, levels, IgnoreLibraryMessage, nullptr);
     });
 }
 
@@ -57,7 +67,7 @@ void CompoundFile::Close() {
 }
 
 ReadResult CompoundFile::Open(const std::string& path) {
-    RegisterGsfTypes();
+    PrepareGsf();
     Close();
     // O_NONBLOCK keeps a FIFO or device from hanging the open; only regular files are accepted below.
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -94,7 +104,7 @@ ReadResult CompoundFile::Open(const std::string& path) {
 }
 
 ReadResult CompoundFile::OpenMemory(std::span<const std::uint8_t> bytes) {
-    RegisterGsfTypes();
+    PrepareGsf();
     Close();
     if (bytes.size() > kMaxChromatogramFileBytes)
         return ReadResult::Failure(ReadProblem::NotChromatogram,
