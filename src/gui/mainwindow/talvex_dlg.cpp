@@ -228,13 +228,16 @@ void CTalvexDlg::BuildControls() {
     int columnWidth = scaled(150);
     for (QPushButton* button : rightButtons_)
         columnWidth = std::max(columnWidth, ButtonWidth(button, scaled(150)));
-    const int listHeight = scaled(kListHeight);
+    // The list is at least as high as the button column beside it.
+    const int buttonCount = static_cast<int>(rightButtons_.size());
+    const int columnHeight = buttonCount * rowHeight_ + std::max(0, buttonCount - 1) * gap_;
+    const int listHeight = std::max(scaled(kListHeight), columnHeight);
     const int height = scaled(kHeight);
     const int width = std::max(scaled(kMinWidth), rowEnd + 3 * gap_ + rowHeight_ + margin_);
     const int listTop = margin_ + rowHeight_ + margin_;
     baseLayout_.size = QSize(width, height);
     baseLayout_.list = QRect(margin_, listTop, width - 3 * margin_ - columnWidth, listHeight);
-    baseLayout_.rightColumn = QRect(width - margin_ - columnWidth, listTop, columnWidth, listHeight);
+    baseLayout_.rightColumn = QRect(width - margin_ - columnWidth, listTop, columnWidth, columnHeight);
     const int tabsTop = listTop + listHeight + margin_;
     baseLayout_.tabs = QRect(margin_, tabsTop, width - 2 * margin_, height - tabsTop - margin_);
 }
