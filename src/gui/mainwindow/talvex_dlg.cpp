@@ -4,6 +4,7 @@
 #include "core/app/session.h"
 #include "core/common/settings.h"
 #include "core/nlh/nlh.h"
+#include "gui/app/background_work.h"
 #include "gui/browser/open_chrm_dlg.h"
 #include "gui/degassing/dlg_degassing.h"
 #include "gui/editors/components_dlg.h"
@@ -316,7 +317,20 @@ void CTalvexDlg::AddFiles(const QStringList& paths) {
     std::vector<std::string> files;
     for (const QString& path : paths)
         files.push_back(path.toStdString());
-    ShowResults(session_.AddFiles(files));
+    // The files are read on a thread of their own; the list takes them here, in the order chosen. A
+    // cancelled read adds none of them.
+    std::vector<LoadedChromatogram> loaded;
+    loaded.reserve(files.size());
+    const bool read = RunBesideProgress(
+        this, QStringLiteral("Чтение хроматограмм…"), [&files, &loaded](WorkProgress& progress) {
+            for (std::size_t i = 0; i < files.size() && !progress.Cancelled(); ++i) {
+                progress.Report(i, files.size());
+                loaded.push_back(LoadChromatogramFile(files[i]));
+            }
+        });
+    if (!read)
+        return;
+    ShowResults(session_.AddLoadedFiles(std::move(loaded)));
     ShowSkippedFiles();
 }
 
