@@ -1,6 +1,6 @@
 // Every text of the main window's pages and of the dialogs fits its rectangle, at the design font and at
 // an application font 1.5 times larger: captions, labels, buttons, tab captions, typed values, grid
-// captions and the dates, times and numbers in grids.
+// captions and the dates, times and numbers in grids; and no control covers another.
 #include "gui_test_support.h"
 
 #include "core/app/example_session.h"
@@ -115,10 +115,43 @@ QStringList ClippedTexts(QWidget& window) {
     return clipped;
 }
 
+QString Name(const QWidget* w) {
+    QString text;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        text = button->text();
+    else if (const auto* label = qobject_cast<const QLabel*>(w))
+        text = label->text();
+    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), text);
+}
+
+// Controls of one window that cover each other: two shown siblings whose rectangles intersect. Qt's own
+// parts of a composite control (named "qt_...") are its business.
+QStringList OverlappingWidgets(QWidget& window) {
+    QStringList overlapping;
+    QList<QWidget*> parents = window.findChildren<QWidget*>();
+    parents.prepend(&window);
+    for (const QWidget* parent : parents) {
+        if (!Shown(parent))
+            continue;
+        QList<const QWidget*> children;
+        for (const QWidget* child : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (Shown(child) && !child->isWindow() && !child->objectName().startsWith(QLatin1String("qt_")))
+                children << child;
+        for (qsizetype i = 0; i < children.size(); ++i)
+            for (qsizetype j = i + 1; j < children.size(); ++j)
+                if (children[i]->geometry().intersects(children[j]->geometry()))
+                    overlapping << Name(children[i]) + QStringLiteral(" and ") + Name(children[j]);
+    }
+    return overlapping;
+}
+
 void ExpectNothingClipped(QWidget& window, const QString& what) {
     QApplication::processEvents();
     const QStringList clipped = ClippedTexts(window);
     QVERIFY2(clipped.isEmpty(), qPrintable(what + QStringLiteral(": ") + clipped.join(QStringLiteral("; "))));
+    const QStringList overlapping = OverlappingWidgets(window);
+    QVERIFY2(overlapping.isEmpty(),
+             qPrintable(what + QStringLiteral(" overlaps: ") + overlapping.join(QStringLiteral("; "))));
 }
 
 class LayoutFitTest : public QObject {

@@ -1,6 +1,7 @@
 // The main window opens where it was last closed, fitted to the screen.
 #include "core/app/session.h"
 #include "core/common/settings_store.h"
+#include "gui/mainwindow/main_window_layout.h"
 #include "gui/mainwindow/talvex_dlg.h"
 #include "gui/mainwindow/window_geometry.h"
 #include "gui/pages/dlg_out_table.h"
@@ -42,6 +43,34 @@ private slots:
         QFETCH(QSize, minimum);
         QCOMPARE(OpeningWindowSize(QSize(1140, 700), remembered, screen), opening);
         QCOMPARE(MinimumWindowSize(QSize(1140, 700), screen), minimum);
+    }
+
+    // A resize gives the list a quarter of the height change, yet never makes it lower than the button
+    // column beside it; the tabs start below the list and end at the window's margin.
+    void resizedLayoutKeepsTheButtonsClearOfTheTabs_data() {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("listHeight");
+        QTest::newRow("as laid out") << 700 << 200;
+        QTest::newRow("higher") << 900 << 250;
+        QTest::newRow("a little lower") << 660 << 190;
+        QTest::newRow("lower than the column allows") << 500 << 180;
+        QTest::newRow("far too low") << 100 << 180;
+    }
+    void resizedLayoutKeepsTheButtonsClearOfTheTabs() {
+        QFETCH(int, height);
+        QFETCH(int, listHeight);
+        MainWindowLayout layout;
+        layout.size = QSize(1140, 700);
+        layout.list = QRect(8, 44, 960, 200);
+        layout.rightColumn = QRect(982, 44, 150, 180);
+        layout.tabs = QRect(8, 252, 1124, 440);
+        const MainWindowLayout resized = layout.Resized(QSize(1200, height));
+        QCOMPARE(resized.list, QRect(8, 44, 1020, listHeight));
+        QCOMPARE(resized.rightColumn, QRect(1042, 44, 150, 180));
+        QCOMPARE(resized.tabs.top(), resized.list.bottom() + 1 + 8);
+        QCOMPARE(resized.tabs.width(), 1184);
+        QCOMPARE(resized.tabs.height(), std::max(0, height - resized.tabs.top() - 8));
+        QVERIFY(!resized.tabs.intersects(resized.rightColumn));
     }
 
     void openingPositionKeepsTheWindowOnTheScreen_data() {

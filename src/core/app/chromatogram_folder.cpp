@@ -26,14 +26,26 @@ bool Matches(const std::optional<std::string>& wanted, const std::string& value)
 } // namespace
 
 std::vector<FolderFile> ScanChromatogramFolder(const std::filesystem::path& folder, RunTypeFilter filter) {
-    std::vector<FolderFile> files;
+    return *ScanChromatogramFolder(folder, filter, [](std::size_t, std::size_t) { return true; });
+}
+
+std::optional<std::vector<FolderFile>>
+ScanChromatogramFolder(const std::filesystem::path& folder, RunTypeFilter filter,
+                       const std::function<bool(std::size_t read, std::size_t total)>& goOn) {
+    // The names first, so that the progress knows the whole; then the passports.
+    std::vector<std::filesystem::directory_entry> entries;
     std::error_code ec;
     std::filesystem::directory_iterator it(folder, ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        const std::filesystem::directory_entry& entry = *it;
         std::error_code typeError;
-        if (!IsChromatogramPath(entry.path().string()) || entry.is_directory(typeError))
-            continue;
+        if (IsChromatogramPath(it->path().string()) && !it->is_directory(typeError))
+            entries.push_back(*it);
+    }
+    std::vector<FolderFile> files;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!goOn(i, entries.size()))
+            return std::nullopt;
+        const std::filesystem::directory_entry& entry = entries[i];
         FolderFile file;
         file.title = entry.path().stem().string();
         file.extension = entry.path().extension().string();

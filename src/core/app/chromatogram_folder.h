@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,12 @@ inline constexpr std::int64_t kJointRunSeconds = 5;
 // passport counts as no calibration) and returns them newest first; equal times keep the order of their
 // names. A folder that cannot be listed gives no files.
 std::vector<FolderFile> ScanChromatogramFolder(const std::filesystem::path& folder, RunTypeFilter filter);
+// The same for a caller that shows the progress and may stop the scan (from another thread): `goOn` is
+// asked before each passport is read, with how many of the folder's chromatogram files have been read;
+// when it answers false the scan stops and gives nothing.
+std::optional<std::vector<FolderFile>>
+ScanChromatogramFolder(const std::filesystem::path& folder, RunTypeFilter filter,
+                       const std::function<bool(std::size_t read, std::size_t total)>& goOn);
 
 // The distinct non-empty values of one passport text over the files, in order of first appearance; a
 // value that equals an earlier one regardless of letter case is left out.

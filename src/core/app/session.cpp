@@ -20,12 +20,27 @@ std::vector<std::string> Session::LoadComponents() {
 
 bool Session::AddFiles(const std::vector<std::string>& paths) {
     skipped_.clear();
-    for (const std::string& path : paths) {
-        SkippedFile skipped;
-        if (AddChromatogramFile(list_, path, nextFileId_, &skipped) != AcceptResult::Accepted)
-            skipped_.push_back(std::move(skipped));
-    }
-    if (paths.empty())
+    // One file at a time, so that no more than one refused file is held.
+    for (const std::string& path : paths)
+        Take(LoadChromatogramFile(path));
+    return AddDone(!paths.empty());
+}
+
+bool Session::AddLoadedFiles(std::vector<LoadedChromatogram> files) {
+    skipped_.clear();
+    for (LoadedChromatogram& file : files)
+        Take(std::move(file));
+    return AddDone(!files.empty());
+}
+
+void Session::Take(LoadedChromatogram file) {
+    SkippedFile skipped;
+    if (AddLoadedChromatogram(list_, std::move(file), nextFileId_, &skipped) != AcceptResult::Accepted)
+        skipped_.push_back(std::move(skipped));
+}
+
+bool Session::AddDone(bool anyFile) {
+    if (!anyFile)
         return true;
     selectedFileId_ = -1;
     return Recalculate();

@@ -41,6 +41,8 @@ public:
     // no path was given). The files it left out (unreadable, already listed, of a kind the calculations do
     // not use, a second control or blank run of a kind) are in SkippedFiles() until the next add.
     bool AddFiles(const std::vector<std::string>& paths);
+    // The same with files read beforehand (LoadChromatogramFile, on any thread), taken in order.
+    bool AddLoadedFiles(std::vector<LoadedChromatogram> files);
     const std::vector<SkippedFile>& SkippedFiles() const { return skipped_; }
     // Removes the entries carrying these ids (unknown ids are skipped), then recalculates.
     bool DeleteFiles(const std::vector<std::int32_t>& fileIds);
@@ -99,6 +101,10 @@ public:
     GridModel DegassingGrid() const;
 
 private:
+    // One file of an add through the acceptance rule, and the end of an add.
+    void Take(LoadedChromatogram file);
+    bool AddDone(bool anyFile);
+
     SettingsStore& settings_;
     std::filesystem::path dataFolder_;
     ChromatogramList list_;

@@ -75,19 +75,30 @@ AcceptResult AcceptChromatogram(ChromatogramList& list, COpenedChmFile record, s
 
 AcceptResult AddChromatogramFile(ChromatogramList& list, const std::string& path, std::int32_t& nextFileId,
                                  SkippedFile* skipped) {
-    COpenedChmFile record;
-    if (ReadResult read = record.Load(path); !read) {
+    return AddLoadedChromatogram(list, LoadChromatogramFile(path), nextFileId, skipped);
+}
+
+LoadedChromatogram LoadChromatogramFile(const std::string& path) {
+    LoadedChromatogram loaded;
+    loaded.path = path;
+    loaded.read = loaded.record.Load(path);
+    return loaded;
+}
+
+AcceptResult AddLoadedChromatogram(ChromatogramList& list, LoadedChromatogram loaded,
+                                   std::int32_t& nextFileId, SkippedFile* skipped) {
+    if (!loaded.read) {
         if (skipped) {
-            skipped->path = path;
+            skipped->path = loaded.path;
             skipped->cause = SkipCause::Unreadable;
-            skipped->read = std::move(read);
+            skipped->read = std::move(loaded.read);
         }
         return AcceptResult::LoadFailed;
     }
-    const AcceptResult result = AcceptChromatogram(list, std::move(record), nextFileId, skipped);
+    const AcceptResult result = AcceptChromatogram(list, std::move(loaded.record), nextFileId, skipped);
     // The operator knows the file by the path it was chosen under.
     if (skipped && result != AcceptResult::Accepted)
-        skipped->path = path;
+        skipped->path = loaded.path;
     return result;
 }
 

@@ -36,4 +36,15 @@ AcceptResult AcceptChromatogram(ChromatogramList& list, COpenedChmFile record, s
 AcceptResult AddChromatogramFile(ChromatogramList& list, const std::string& path, std::int32_t& nextFileId,
                                  SkippedFile* skipped = nullptr);
 
+// The same in two steps, so that the files can be read away from the list (on another thread) and taken
+// into it afterwards, in order: the file as read, and the acceptance of what was read.
+struct LoadedChromatogram {
+    std::string path; // as the operator chose it
+    COpenedChmFile record;
+    ReadResult read;
+};
+LoadedChromatogram LoadChromatogramFile(const std::string& path);
+AcceptResult AddLoadedChromatogram(ChromatogramList& list, LoadedChromatogram loaded,
+                                   std::int32_t& nextFileId, SkippedFile* skipped = nullptr);
+
 } // namespace talvex

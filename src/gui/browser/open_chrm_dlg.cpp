@@ -2,6 +2,7 @@
 
 #include "core/chromatogram/passport.h"
 #include "core/common/settings_store.h"
+#include "gui/app/background_work.h"
 #include "gui/browser/dir_tree_ctrl.h"
 #include "gui/grid/grid_ctrl.h"
 #include "qtplatform/qt_settings_store.h"
@@ -183,9 +184,22 @@ void COpenChrmDlg::OnTreeSelection() {
 
 void COpenChrmDlg::Rescan() {
     {
+        // The passports are read on a thread of their own, so that a large folder on a slow share keeps the
+        // dialog drawn and can be given up; a folder given up lists nothing.
         const WaitCursor wait;
-        files_ = ScanChromatogramFolder(currentFolder_.toStdString(),
-                                        static_cast<RunTypeFilter>(type_->currentIndex()));
+        const std::string folder = currentFolder_.toStdString();
+        const auto filter = static_cast<RunTypeFilter>(type_->currentIndex());
+        std::optional<std::vector<FolderFile>> scanned;
+        const bool whole = RunBesideProgress(
+            this, QStringLiteral("Просмотр папки %1…").arg(QDir::toNativeSeparators(currentFolder_)),
+            [&](WorkProgress& progress) {
+                scanned =
+                    ScanChromatogramFolder(folder, filter, [&progress](std::size_t read, std::size_t total) {
+                        progress.Report(read, total);
+                        return !progress.Cancelled();
+                    });
+            });
+        files_ = whole && scanned ? std::move(*scanned) : std::vector<FolderFile>();
     }
     folderLabel_->setText(QDir::toNativeSeparators(currentFolder_));
     FillFilter(method_, DistinctValues(files_, &FolderFile::method), kAnyMethod);

@@ -1,5 +1,7 @@
 #include "gui/mainwindow/main_window_layout.h"
 
+#include <algorithm>
+
 namespace talvex::gui {
 
 MainWindowLayout MainWindowLayout::Resized(QSize newSize) const {
@@ -8,8 +10,11 @@ MainWindowLayout MainWindowLayout::Resized(QSize newSize) const {
     const int quarter = dh / 4;
     MainWindowLayout out = *this;
     out.size = newSize;
-    out.list.setSize(QSize(list.width() + dw, list.height() + quarter));
-    out.tabs = QRect(tabs.x(), tabs.y() + quarter, tabs.width() + dw, tabs.height() + dh - quarter);
+    // A window lower than the layout shrinks the list no lower than the button column beside it.
+    const int listGrowth = std::max(quarter, rightColumn.height() - list.height());
+    out.list.setSize(QSize(list.width() + dw, list.height() + listGrowth));
+    out.tabs = QRect(tabs.x(), tabs.y() + listGrowth, tabs.width() + dw,
+                     std::max(0, tabs.height() + dh - listGrowth));
     out.rightColumn.moveLeft(rightColumn.x() + dw);
     return out;
 }

@@ -4,6 +4,7 @@
 #include "core/app/session.h"
 #include "core/common/settings.h"
 #include "core/nlh/nlh.h"
+#include "gui/app/background_work.h"
 #include "gui/browser/open_chrm_dlg.h"
 #include "gui/degassing/dlg_degassing.h"
 #include "gui/editors/components_dlg.h"
@@ -228,13 +229,16 @@ void CTalvexDlg::BuildControls() {
     int columnWidth = scaled(150);
     for (QPushButton* button : rightButtons_)
         columnWidth = std::max(columnWidth, ButtonWidth(button, scaled(150)));
-    const int listHeight = scaled(kListHeight);
+    // The list is at least as high as the button column beside it.
+    const int buttonCount = static_cast<int>(rightButtons_.size());
+    const int columnHeight = buttonCount * rowHeight_ + std::max(0, buttonCount - 1) * gap_;
+    const int listHeight = std::max(scaled(kListHeight), columnHeight);
     const int height = scaled(kHeight);
     const int width = std::max(scaled(kMinWidth), rowEnd + 3 * gap_ + rowHeight_ + margin_);
     const int listTop = margin_ + rowHeight_ + margin_;
     baseLayout_.size = QSize(width, height);
     baseLayout_.list = QRect(margin_, listTop, width - 3 * margin_ - columnWidth, listHeight);
-    baseLayout_.rightColumn = QRect(width - margin_ - columnWidth, listTop, columnWidth, listHeight);
+    baseLayout_.rightColumn = QRect(width - margin_ - columnWidth, listTop, columnWidth, columnHeight);
     const int tabsTop = listTop + listHeight + margin_;
     baseLayout_.tabs = QRect(margin_, tabsTop, width - 2 * margin_, height - tabsTop - margin_);
 }
@@ -313,7 +317,20 @@ void CTalvexDlg::AddFiles(const QStringList& paths) {
     std::vector<std::string> files;
     for (const QString& path : paths)
         files.push_back(path.toStdString());
-    ShowResults(session_.AddFiles(files));
+    // The files are read on a thread of their own; the list takes them here, in the order chosen. A
+    // cancelled read adds none of them.
+    std::vector<LoadedChromatogram> loaded;
+    loaded.reserve(files.size());
+    const bool read = RunBesideProgress(
+        this, QStringLiteral("Чтение хроматограмм…"), [&files, &loaded](WorkProgress& progress) {
+            for (std::size_t i = 0; i < files.size() && !progress.Cancelled(); ++i) {
+                progress.Report(i, files.size());
+                loaded.push_back(LoadChromatogramFile(files[i]));
+            }
+        });
+    if (!read)
+        return;
+    ShowResults(session_.AddLoadedFiles(std::move(loaded)));
     ShowSkippedFiles();
 }
 

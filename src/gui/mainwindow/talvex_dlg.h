@@ -69,7 +69,8 @@ public:
     ~CTalvexDlg() override;
 
     // The list operations; each recalculates and refreshes every page. After an add that left files out,
-    // one message box lists each of them with its reason.
+    // one message box lists each of them with its reason. The add reads the files away from the window,
+    // behind a progress dialog when that takes a while; cancelling it adds none of them.
     void AddFiles(const QStringList& paths);
     void DeleteSelected();
     void DeleteAll();

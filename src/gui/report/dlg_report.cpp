@@ -394,8 +394,10 @@ bool CDlgReport::ExportSpreadsheet(const std::filesystem::path& target) {
     connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
     progress.show();
+    // The operator's input is served, so that "Отмена" can be clicked; being window-modal, the progress
+    // dialog keeps it from this dialog and the main window.
     if (!worker->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec();
     worker->wait();
     progress.hide();
 

@@ -84,6 +84,31 @@ TEST_F(ChromatogramFolder, ListsPassportsNewestFirstAndUnreadableFilesWithTheirW
 
 // A file from a Windows share named RUN1.STG is a chromatogram file like run1.stg; so is RUN3.CDF (here a
 // .stg file under that name, which the ANDI reader cannot read: listed as unreadable, dated by its write).
+// A caller showing the progress is asked before each of the six chromatogram files (the folder and the
+// text file do not count) and gets the same listing; stopping gives nothing, wherever it stops.
+TEST_F(ChromatogramFolder, ProgressCountsTheFilesAndStoppingGivesNothing) {
+    std::vector<std::size_t> asked;
+    const auto whole =
+        ScanChromatogramFolder(dir.path(), RunTypeFilter::Any, [&](std::size_t read, std::size_t total) {
+            EXPECT_EQ(total, 6u);
+            asked.push_back(read);
+            return true;
+        });
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(asked, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(Titles(*whole), Titles(ScanChromatogramFolder(dir.path(), RunTypeFilter::Any)));
+    for (const std::size_t stopAt : {0u, 3u, 5u}) {
+        std::size_t calls = 0;
+        const auto stopped =
+            ScanChromatogramFolder(dir.path(), RunTypeFilter::Any, [&](std::size_t read, std::size_t) {
+                ++calls;
+                return read < stopAt;
+            });
+        EXPECT_FALSE(stopped) << stopAt;
+        EXPECT_EQ(calls, stopAt + 1);
+    }
+}
+
 TEST(ChromatogramFolderCase, ExtensionsAreMatchedWithoutRegardToLetterCase) {
     testing::TempFolder dir;
     WriteRun(dir.path(), {"run", "ГД ПИД", "", "", kT, 0});
