@@ -1,6 +1,7 @@
-// The library's entry points for programs without a window: the chart into a PNG or a PDF file. A
-// program that has no Qt application gets one on the offscreen platform, kept for the process.
+// The chart into a PNG or a PDF file: for the desktop window's export, and through the C entry points for
+// the CLI. A program that has no Qt application gets one on the offscreen platform, kept for the process.
 #include "chartpaint/chart_painter.h"
+#include "chartpaint/chart_png.h"
 
 #include "core/controlchart/chart_paint_abi.h"
 
@@ -20,7 +21,6 @@ using namespace talvex::controlchart;
 namespace {
 
 constexpr double kPngPixelsPerUnit = 0.6; // 1440 x 780 pixels, about 150 dpi
-constexpr int kPngQuality = 80;
 
 void SetError(char* error, std::size_t size, const std::string& text) {
     if (!error || size == 0)
@@ -63,9 +63,8 @@ bool WriteChartFile(const ChartLayout& layout, const std::string& format, const 
             QPainter painter(&image);
             PaintChart(painter, layout, QRectF(image.rect()));
         }
-        // A lighter compression than the default: a tenth of the time for a slightly larger file.
-        if (!image.save(file, "PNG", kPngQuality)) {
-            error = "файл PNG не записан";
+        if (!WriteRgbPng(image, file, error)) {
+            error = "файл PNG не записан: " + error;
             return false;
         }
         return true;
