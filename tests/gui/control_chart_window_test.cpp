@@ -241,6 +241,8 @@ private slots:
         window.AddPhase(QStringLiteral("после замены колонки"), QDateTime::fromSecsSinceEpoch(fourth), false);
         WaitIdle(window);
         QVERIFY2(window.ErrorText().isEmpty(), qPrintable(window.ErrorText()));
+        // The operator is told once the chart shows it.
+        QCOMPARE(window.StatusText(), QStringLiteral("Новый этап записан в архив."));
         QCOMPARE(window.PhaseTable()->rowCount(), 1);
         QCOMPARE(window.PhaseTable()->item(0, 1)->text(), QStringLiteral("4"));
         QCOMPARE(window.PhaseTable()->item(0, 2)->text(), QStringLiteral("после замены колонки"));
@@ -251,6 +253,7 @@ private slots:
         window.ExcludePoint(1, QStringLiteral("пузырь в дозаторе"));
         WaitIdle(window);
         QVERIFY2(window.ErrorText().isEmpty(), qPrintable(window.ErrorText()));
+        QVERIFY(window.StatusText().startsWith(QStringLiteral("Точка № 2 исключена")));
         const Chart& shown = window.Shown().chart;
         QCOMPARE(shown.points.size(), 6u);
         QVERIFY(shown.points[1].observation.excluded);

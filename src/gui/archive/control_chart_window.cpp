@@ -32,6 +32,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <filesystem>
+#include <utility>
 
 namespace talvex::gui {
 
@@ -103,7 +104,6 @@ std::string WriteExport(ChartExportFormat format, const Chart& chart, const Char
 ControlChartWindow::ControlChartWindow(const std::string& archiveUrl, QWidget* parent)
     : QWidget(parent, Qt::Window), session_(std::make_shared<ChartArchiveSession>(archiveUrl)) {
     setWindowTitle(QStringLiteral("Контрольные карты"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto* root = new QVBoxLayout(this);
     BuildChoosers();
@@ -308,6 +308,7 @@ void ControlChartWindow::Reload() {
 
 void ControlChartWindow::Show(LoadedChart loaded) {
     shown_ = std::move(loaded);
+    const QString notice = std::exchange(notice_, QString());
     {
         const QSignalBlocker blocker(component_);
         const QString current = component_->currentText();
@@ -331,6 +332,8 @@ void ControlChartWindow::Show(LoadedChart loaded) {
     ShowTables();
     if (!shown_.error.empty())
         SetStatus(Q(shown_.error), true);
+    else if (!notice.isEmpty())
+        SetStatus(notice, false);
     else if (!shown_.readOnlyReason.empty())
         SetStatus(Q(shown_.readOnlyReason), false);
     else
@@ -393,6 +396,10 @@ QString ControlChartWindow::ErrorText() const {
     return statusIsError_ ? status_->text() : QString();
 }
 
+QString ControlChartWindow::StatusText() const {
+    return status_->text();
+}
+
 void ControlChartWindow::SetStatus(const QString& text, bool error) {
     statusIsError_ = error && !text.isEmpty();
     status_->setText(text);
@@ -419,8 +426,8 @@ void ControlChartWindow::AddPhase(const QString& reason, const QDateTime& from, 
                 SetStatus(Q(error), true);
                 return;
             }
+            notice_ = QStringLiteral("Новый этап записан в архив.");
             Reload();
-            SetStatus(QStringLiteral("Новый этап записан в архив."), false);
         });
 }
 
@@ -441,8 +448,8 @@ void ControlChartWindow::ExcludePoint(int point, const QString& reason) {
                 SetStatus(Q(error), true);
                 return;
             }
+            notice_ = QStringLiteral("Точка № %1 исключена из правил; она остается на карте.").arg(point + 1);
             Reload();
-            SetStatus(QStringLiteral("Точка № %1 исключена из правил.").arg(point + 1), false);
         });
 }
 

@@ -40,6 +40,8 @@ public:
     const LoadedChart& Shown() const { return shown_; }
     // The error shown to the operator; empty when the last job succeeded.
     QString ErrorText() const;
+    // The line under the chart: an error, what was written, or why the archive is read-only.
+    QString StatusText() const;
 
     // Reads the chosen series again.
     void Reload();
@@ -90,6 +92,7 @@ private:
     int running_ = 0;
     int loadGeneration_ = 0;
     bool statusIsError_ = false;
+    QString notice_; // what the next load shows when it succeeds: the write that asked for it
 
     QComboBox* kind_ = nullptr;
     QComboBox* medium_ = nullptr;
