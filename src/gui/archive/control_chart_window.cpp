@@ -114,10 +114,10 @@ ControlChartWindow::ControlChartWindow(const std::string& archiveUrl, QWidget* p
         choosers->addWidget(caption, row, column * 2);
         choosers->addWidget(widget, row, column * 2 + 1);
     };
-    addPair(0, 0, QStringLiteral("&Вид:"), kind_);
-    addPair(0, 1, QStringLiteral("&Среда:"), medium_);
-    addPair(0, 2, QStringLiteral("С&остав:"), list_);
-    addPair(1, 0, QStringLiteral("&Компонент:"), component_);
+    addPair(0, 0, QStringLiteral("Вид:"), kind_);
+    addPair(0, 1, QStringLiteral("Среда:"), medium_);
+    addPair(0, 2, QStringLiteral("Состав:"), list_);
+    addPair(1, 0, QStringLiteral("Компонент:"), component_);
     auto* from = new QHBoxLayout;
     from->addWidget(fromCheck_);
     from->addWidget(fromDate_, 1);
@@ -159,9 +159,9 @@ ControlChartWindow::ControlChartWindow(const std::string& archiveUrl, QWidget* p
     root->addWidget(status_);
 
     auto* buttons = new QHBoxLayout;
-    newPhase_ = new QPushButton(QStringLiteral("Новый &этап…"), this);
-    exclude_ = new QPushButton(QStringLiteral("&Исключить точку…"), this);
-    export_ = new QPushButton(QStringLiteral("Э&кспорт"), this);
+    newPhase_ = new QPushButton(QStringLiteral("Новый этап…"), this);
+    exclude_ = new QPushButton(QStringLiteral("Исключить точку…"), this);
+    export_ = new QPushButton(QStringLiteral("Экспорт"), this);
     auto* exportMenu = new QMenu(export_);
     const std::pair<ChartExportFormat, QString> formats[] = {
         {ChartExportFormat::Png, QStringLiteral("PNG…")},
@@ -171,8 +171,8 @@ ControlChartWindow::ControlChartWindow(const std::string& archiveUrl, QWidget* p
     for (const auto& [format, text] : formats)
         connect(exportMenu->addAction(text), &QAction::triggered, this, [this, f = format] { AskExport(f); });
     export_->setMenu(exportMenu);
-    auto* refresh = new QPushButton(QStringLiteral("&Обновить"), this);
-    auto* close = new QPushButton(QStringLiteral("&Закрыть"), this);
+    auto* refresh = new QPushButton(QStringLiteral("Обновить"), this);
+    auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
     buttons->addWidget(newPhase_);
     buttons->addWidget(exclude_);
     buttons->addWidget(export_);
