@@ -4,6 +4,7 @@
 #include "../core/archive/test_records.h"
 #include "chartpaint/chart_painter.h"
 #include "core/archive/archive.h"
+#include "core/archive/sql_connection.h"
 #include "core/controlchart/chart_csv.h"
 #include "core/controlchart/chart_svg.h"
 #include "core/controlchart/control_chart.h"
@@ -330,6 +331,25 @@ private slots:
         window.Export(ChartExportFormat::Csv, out.path() + QStringLiteral("/нет/карта.csv"));
         WaitIdle(window);
         QVERIFY(window.ErrorText().startsWith(QStringLiteral("Карта не записана")));
+    }
+
+    void aQueryThatFailsIsNamedNotShownAsAnEmptySeries() {
+        QTemporaryDir dir;
+        const std::string url = (dir.path() + QStringLiteral("/archive.sqlite")).toStdString();
+        {
+            std::string error;
+            auto archive = archive::Archive::Open(url, error);
+            QVERIFY2(archive, error.c_str());
+            QCOMPARE(archive->Write(testing::MakeRecord(testing::RecordPlan{.n = 1})).status,
+                     archive::WriteStatus::Added);
+        }
+        // A table gone from under the program (a hand-edited file): the points cannot be read, the phases
+        // still can, and that later success must not hide the failure.
+        archive::OpenSqlite(url, false)->Script("DROP TABLE exclusions");
+        ControlChartWindow window(url);
+        WaitIdle(window);
+        QVERIFY2(window.ErrorText().contains(QStringLiteral("exclusions")), qPrintable(window.ErrorText()));
+        QVERIFY(!window.Shown().hasChart);
     }
 
     void anArchiveThatCannotBeReadIsNamedInTheWindow() {

@@ -55,13 +55,18 @@ LoadedChart ChartArchiveSession::Load(const SeriesQuery& asked) {
     SeriesQuery query = asked;
     if (std::find(out.components.begin(), out.components.end(), query.key.component) == out.components.end())
         query.key.component = out.components.front();
-    out.chart = QueryChart(*archive, query);
-    if (!archive->LastError().empty()) {
-        out.error = "Не удалось прочитать архив: " + archive->LastError();
-        out.chart = {};
+    // Each query is checked on its own: the archive names only the last one's failure.
+    std::vector<ControlObservation> observations = archive->Observations(query);
+    std::string failed = archive->LastError();
+    std::vector<PhaseStart> phases = archive->Phases(query.key);
+    if (failed.empty())
+        failed = archive->LastError();
+    if (!failed.empty()) {
+        out.error = "Не удалось прочитать архив: " + failed;
         archive_.reset();
         return out;
     }
+    out.chart = BuildChart(query.key, observations, phases);
     out.layout = LayOutChart(out.chart);
     out.hasChart = true;
     return out;
