@@ -1,6 +1,7 @@
-// The library's entry points for programs without a window: the chart into a PNG or a PDF file. A
-// program that has no Qt application gets one on the offscreen platform, kept for the process.
+// The chart into a PNG or a PDF file: for the desktop window's export, and through the C entry points for
+// the CLI. A program that has no Qt application gets one on the offscreen platform, kept for the process.
 #include "chartpaint/chart_painter.h"
+#include "chartpaint/chart_png.h"
 
 #include "core/controlchart/chart_paint_abi.h"
 
@@ -20,7 +21,6 @@ using namespace talvex::controlchart;
 namespace {
 
 constexpr double kPngPixelsPerUnit = 0.6; // 1440 x 780 pixels, about 150 dpi
-constexpr int kPngQuality = 80;
 
 void SetError(char* error, std::size_t size, const std::string& text) {
     if (!error || size == 0)
@@ -46,6 +46,54 @@ bool EnsureGuiApplication(std::string& why) {
 
 } // namespace
 
+namespace talvex::chartpaint {
+
+bool WriteChartFile(const ChartLayout& layout, const std::string& format, const std::string& path,
+                    std::string& error) {
+    if (!EnsureGuiApplication(error))
+        return false;
+    const QString file = QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size()));
+    if (format == "png") {
+        QImage image(static_cast<int>(ChartLayout::kWidth * kPngPixelsPerUnit),
+                     static_cast<int>(ChartLayout::kHeight * kPngPixelsPerUnit), QImage::Format_RGB32);
+        image.setDotsPerMeterX(static_cast<int>(kPngPixelsPerUnit * 10000));
+        image.setDotsPerMeterY(static_cast<int>(kPngPixelsPerUnit * 10000));
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            PaintChart(painter, layout, QRectF(image.rect()));
+        }
+        if (!WriteRgbPng(image, file, error)) {
+            error = "файл PNG не записан: " + error;
+            return false;
+        }
+        return true;
+    }
+    if (format == "pdf") {
+        QPdfWriter writer(file);
+        writer.setPageSize(
+            QPageSize(QSizeF(ChartLayout::kWidth / 10, ChartLayout::kHeight / 10), QPageSize::Millimeter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(300);
+        writer.setTitle(QString::fromUtf8(layout.title.c_str()));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            error = "файл PDF не записан";
+            return false;
+        }
+        PaintChart(painter, layout, QRectF(0, 0, writer.width(), writer.height()));
+        if (!painter.end()) {
+            error = "файл PDF не записан";
+            return false;
+        }
+        return true;
+    }
+    error = "неизвестный формат " + format;
+    return false;
+}
+
+} // namespace talvex::chartpaint
+
 extern "C" __attribute__((visibility("default"))) int talvex_chart_paint_version() {
     return kChartPaintAbiVersion;
 }
@@ -54,52 +102,14 @@ extern "C" __attribute__((visibility("default"))) int talvex_chart_paint_file(co
                                                                               const char* format,
                                                                               const char* path, char* error,
                                                                               std::size_t errorSize) {
-    std::string why;
     if (!layout || !format || !path) {
         SetError(error, errorSize, "нет карты или файла");
         return 1;
     }
-    if (!EnsureGuiApplication(why)) {
+    std::string why;
+    if (!chartpaint::WriteChartFile(*layout, format, path, why)) {
         SetError(error, errorSize, why);
         return 1;
     }
-    const QString file = QString::fromLocal8Bit(path);
-    if (std::strcmp(format, "png") == 0) {
-        QImage image(static_cast<int>(ChartLayout::kWidth * kPngPixelsPerUnit),
-                     static_cast<int>(ChartLayout::kHeight * kPngPixelsPerUnit), QImage::Format_RGB32);
-        image.setDotsPerMeterX(static_cast<int>(kPngPixelsPerUnit * 10000));
-        image.setDotsPerMeterY(static_cast<int>(kPngPixelsPerUnit * 10000));
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            chartpaint::PaintChart(painter, *layout, QRectF(image.rect()));
-        }
-        // A lighter compression than the default: a tenth of the time for a slightly larger file.
-        if (!image.save(file, "PNG", kPngQuality)) {
-            SetError(error, errorSize, "файл PNG не записан");
-            return 1;
-        }
-        return 0;
-    }
-    if (std::strcmp(format, "pdf") == 0) {
-        QPdfWriter writer(file);
-        writer.setPageSize(
-            QPageSize(QSizeF(ChartLayout::kWidth / 10, ChartLayout::kHeight / 10), QPageSize::Millimeter));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setResolution(300);
-        writer.setTitle(QString::fromUtf8(layout->title.c_str()));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            SetError(error, errorSize, "файл PDF не записан");
-            return 1;
-        }
-        chartpaint::PaintChart(painter, *layout, QRectF(0, 0, writer.width(), writer.height()));
-        if (!painter.end()) {
-            SetError(error, errorSize, "файл PDF не записан");
-            return 1;
-        }
-        return 0;
-    }
-    SetError(error, errorSize, std::string("неизвестный формат ") + format);
-    return 1;
+    return 0;
 }

@@ -105,6 +105,44 @@ private:
     QImage sprites_[6];
 };
 
+// The segments of the trace through marks [begin, end) of one phase. On a raster device (`pixels` its
+// frame) a run of more than four marks in one pixel column keeps only its first and last mark and its
+// highest and lowest between them: the segments left cover nearly the same pixels as the run's (within a
+// few levels of grey at the edges), and a chart of ten thousand points strokes fewer and shorter ones.
+void AddTrace(std::vector<QLineF>& out, const std::vector<LaidMark>& marks, std::size_t begin,
+              std::size_t end, const Frame* pixels) {
+    const auto column = [&](std::size_t i) { return std::floor(pixels->dx + marks[i].x * pixels->scale); };
+    std::size_t last = begin;
+    const auto to = [&](std::size_t i) {
+        if (i != last)
+            out.emplace_back(marks[last].x, marks[last].y, marks[i].x, marks[i].y);
+        last = i;
+    };
+    for (std::size_t i = begin; i < end;) {
+        std::size_t j = i + 1;
+        if (pixels)
+            while (j < end && column(j) == column(i))
+                ++j;
+        if (j - i <= 4) {
+            for (std::size_t k = i; k < j; ++k)
+                to(k);
+        } else {
+            std::size_t low = i, high = i;
+            for (std::size_t k = i + 1; k < j; ++k) {
+                if (marks[k].y < marks[low].y)
+                    low = k;
+                if (marks[k].y > marks[high].y)
+                    high = k;
+            }
+            to(i);
+            to(std::min(low, high));
+            to(std::max(low, high));
+            to(j - 1);
+        }
+        i = j;
+    }
+}
+
 } // namespace
 
 void PaintChart(QPainter& p, const ChartLayout& l, const QRectF& target) {
@@ -170,22 +208,22 @@ void PaintChart(QPainter& p, const ChartLayout& l, const QRectF& target) {
 
     // The trace joins the points of each phase: separate segments, which the raster engine strokes far
     // faster than one long polyline.
+    const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
     p.setPen(QPen(QColor(kTraceColour), 2));
     p.setBrush(Qt::NoBrush);
     std::vector<QLineF> trace;
     trace.reserve(l.marks.size());
-    std::size_t next = 0;
-    for (std::size_t i = 1; i < l.marks.size(); ++i) {
-        const LaidMark& a = l.marks[i - 1];
-        const LaidMark& b = l.marks[i];
-        if (next < l.phases.size() && b.x > l.phases[next].x) {
-            ++next;
+    std::size_t begin = 0, next = 0;
+    for (std::size_t i = 1; i <= l.marks.size(); ++i) {
+        if (i < l.marks.size() && !(next < l.phases.size() && l.marks[i].x > l.phases[next].x))
             continue;
-        }
-        trace.emplace_back(a.x, a.y, b.x, b.y);
+        if (i < l.marks.size())
+            ++next;
+        AddTrace(trace, l.marks, begin, i, raster ? &f : nullptr);
+        begin = i;
     }
     p.drawLines(trace.data(), static_cast<int>(trace.size()));
-    if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster) {
+    if (raster) {
         MarkSprites sprites(f.scale);
         p.save();
         p.resetTransform();

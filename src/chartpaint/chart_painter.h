@@ -6,6 +6,8 @@
 
 #include <QRectF>
 
+#include <string>
+
 class QPainter;
 
 // The library shows only these functions and its C entry points; the desktop program links it.
@@ -22,5 +24,13 @@ TALVEX_CHARTPAINT_EXPORT void PaintChart(QPainter& painter, const controlchart::
 // a mark, for tooltips; -1 when there is none.
 TALVEX_CHARTPAINT_EXPORT int MarkAt(const controlchart::ChartLayout& layout, const QRectF& target,
                                     const QPointF& position);
+
+// Draws the chart into the file at `path` (the file system's bytes, as QFile::encodeName gives them),
+// `format` "png" (1440 x 780 pixels) or "pdf" (a page of 240 x 130 mm). False, with the reason for the
+// operator in `error`, when it cannot. Needs a Qt application that has graphics; starts one on the offscreen
+// platform when there is no Qt application.
+TALVEX_CHARTPAINT_EXPORT bool WriteChartFile(const controlchart::ChartLayout& layout,
+                                             const std::string& format, const std::string& path,
+                                             std::string& error);
 
 } // namespace talvex::chartpaint

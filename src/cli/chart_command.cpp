@@ -3,6 +3,7 @@
 #include "cli/chart_json.h"
 #include "cli/chart_paint_loader.h"
 #include "cli/chart_source.h"
+#include "core/archive/archive.h"
 #include "core/common/data_file_io.h"
 #include "core/common/number_text.h"
 #include "core/common/utc_time.h"
@@ -168,7 +169,19 @@ bool WriteText(const std::string& path, const std::string& text, std::ostream& e
 
 int WriteChart(const ChartOptions& options, ControlSource& source, const std::filesystem::path& paintLibrary,
                std::ostream& out, std::ostream& err) {
-    const Chart chart = QueryChart(source, options.query);
+    // The archive names a query that failed, each one's on its own: an empty chart would pass the failure
+    // off as a series without results.
+    auto* archive = dynamic_cast<archive::Archive*>(&source);
+    std::vector<ControlObservation> observations = source.Observations(options.query);
+    std::string failed = archive ? archive->LastError() : std::string();
+    std::vector<PhaseStart> phases = source.Phases(options.query.key);
+    if (failed.empty() && archive)
+        failed = archive->LastError();
+    if (!failed.empty()) {
+        err << "talvex-cli chart: архив не прочитан: " << failed << "\n";
+        return 1;
+    }
+    const Chart chart = BuildChart(options.query.key, observations, phases);
     bool ok = true;
     if (options.csvFile)
         ok = WriteText(*options.csvFile, ChartCsv(chart), err) && ok;

@@ -25,7 +25,8 @@ std::optional<ChartOptions> ParseChartOptions(const std::vector<std::string>& ar
 
 // Builds the chart from `source` and writes what the options ask for; without any output option a
 // summary for the operator goes to `out`. `paintLibrary` draws PNG and PDF. Returns the exit status:
-// 0 done, 1 a file that cannot be written or a picture that cannot be drawn.
+// 0 done, 1 an archive query that failed (nothing written), a file that cannot be written or a picture
+// that cannot be drawn.
 int WriteChart(const ChartOptions& options, controlchart::ControlSource& source,
                const std::filesystem::path& paintLibrary, std::ostream& out, std::ostream& err);
 

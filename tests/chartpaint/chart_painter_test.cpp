@@ -7,6 +7,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +82,46 @@ TEST(ChartPainter, MarksInTheirPlacesColoursAndShapes) {
     EXPECT_EQ(MarkAt(layout, target, QPointF(100 + layout.marks[1].x * scale + 3, layout.marks[1].y * scale)),
               1);
     EXPECT_EQ(MarkAt(layout, target, QPointF(100 + 5, 5)), -1);
+}
+
+// The PNG file holds exactly the pixels the painter draws, at the picture's resolution, for a chart of a
+// few points and for one dense enough to share pixel columns; a file that cannot be written is an error.
+TEST(ChartPainter, PngFileHoldsThePaintedPixels) {
+    App();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const int count : {3, 5000}) {
+        std::vector<ControlObservation> obs;
+        for (int i = 0; i < count; ++i) {
+            ControlObservation o = Okp(0.6 + 0.5 * std::sin(i * 0.37), i % 101 == 7, i % 3 == 0);
+            o.time = 1704067200 + std::int64_t{i} * 3600;
+            obs.push_back(o);
+        }
+        const ChartLayout layout = LayOutChart(BuildChart(obs[0].key, obs, {{1704067200 + 3600, "этап"}}));
+        const std::string path = (dir.path() + QStringLiteral("/карта-%1.png").arg(count)).toStdString();
+        std::string error;
+        ASSERT_TRUE(WriteChartFile(layout, "png", path, error)) << error;
+
+        QImage painted(1440, 780, QImage::Format_RGB32);
+        painted.fill(Qt::white);
+        {
+            QPainter painter(&painted);
+            PaintChart(painter, layout, QRectF(painted.rect()));
+        }
+        const QImage read(QString::fromStdString(path));
+        ASSERT_EQ(read.size(), painted.size()) << count;
+        EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), painted) << count;
+        EXPECT_EQ(read.dotsPerMeterX(), 6000);
+        EXPECT_EQ(read.dotsPerMeterY(), 6000);
+    }
+    std::string error;
+    const ChartLayout empty =
+        LayOutChart(BuildChart({ControlKind::Okp, ControlMedium::Gas, "A", "x"}, {}, {}));
+    EXPECT_FALSE(
+        WriteChartFile(empty, "png", (dir.path() + QStringLiteral("/нет/карта.png")).toStdString(), error));
+    EXPECT_NE(error, "");
+    EXPECT_FALSE(
+        WriteChartFile(empty, "gif", (dir.path() + QStringLiteral("/карта.gif")).toStdString(), error));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // `talvex-cli chart` against an archive held in memory (the database's test double; the chart, its
 // outputs and the command are the real ones).
 #include "cli/chart_command.h"
+#include "core/archive/archive.h"
+#include "core/archive/sql_connection.h"
 
 #include "test_files.h"
 
@@ -237,6 +239,28 @@ TEST_F(ChartCommand, MissingPictureLibraryIsAClearFailure) {
 TEST_F(ChartCommand, UnwritableFileFails) {
     EXPECT_EQ(Run(OkeArgs({"--csv", (dir_.path() / "missing" / "chart.csv").string()})), 1);
     EXPECT_NE(err_.str().find("chart.csv"), std::string::npos);
+}
+
+// A table gone from under the program (a hand-edited file): the points cannot be read while the phases
+// still can; the command fails with the reason and writes nothing instead of an empty chart.
+TEST_F(ChartCommand, AnArchiveQueryThatFailsIsAFailureNotAnEmptyChart) {
+    const std::string file = (dir_.path() / "archive.sqlite").string();
+    std::string error;
+    {
+        auto opened = archive::Archive::Open(file, error);
+        ASSERT_TRUE(opened) << error;
+        ControlObservation o = Oke(0, 5.3, 5.0, 0.2, "");
+        ASSERT_TRUE(opened->ImportControls({o}, error)) << error;
+    }
+    archive::OpenSqlite(file, false)->Script("DROP TABLE exclusions");
+    auto opened = archive::Archive::Open(file, error);
+    ASSERT_TRUE(opened) << error;
+    const auto options = ParseChartOptions(OkeArgs({"--csv", (dir_.path() / "chart.csv").string()}), error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(WriteChart(*options, *opened, library_, out_, err_), 1);
+    EXPECT_NE(err_.str().find("exclusions"), std::string::npos) << err_.str();
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "chart.csv"));
+    EXPECT_EQ(out_.str(), "");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/app/session.h"
 #include "core/common/settings.h"
 #include "core/common/settings_store.h"
+#include "gui/archive/control_chart_window.h"
 #include "gui/browser/open_chrm_dlg.h"
 #include "gui/editors/components_dlg.h"
 #include "gui/editors/comps_time_dlg.h"
@@ -27,6 +28,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <filesystem>
@@ -209,6 +211,13 @@ private slots:
         CDlgReport report(session, QStringLiteral("ГХ-2"), &window);
         report.show();
         ExpectNothingClipped(report, QStringLiteral("report"));
+        // The chart window's choosers, tabs and buttons, over an archive not yet written.
+        const QTemporaryDir archiveFolder;
+        ControlChartWindow charts((archiveFolder.path() + QStringLiteral("/archive.sqlite")).toStdString(),
+                                  &window);
+        charts.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!charts.Busy(), 30000);
+        ExpectNothingClipped(charts, QStringLiteral("control charts"));
     }
 
 private:

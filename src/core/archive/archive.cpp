@@ -5,6 +5,7 @@
 #include "core/common/case_fold.h"
 #include "core/common/utc_time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -562,6 +563,25 @@ bool Archive::ExcludePoint(std::int64_t order, const std::string& reason, std::s
             Audit("exclusion", std::to_string(order) + ": " + reason);
         },
         error);
+}
+
+std::optional<std::vector<std::string>> Archive::SeriesComponents(ControlKind kind, ControlMedium medium,
+                                                                  const std::string& list,
+                                                                  std::string& error) {
+    error.clear();
+    try {
+        std::vector<std::string> out;
+        for (const SqlRow& row : db_->Query("SELECT DISTINCT component FROM control_rows WHERE kind = ? AND "
+                                            "medium = ? AND list = ?",
+                                            {Text(KindName(kind)), Text(MediumName(medium)), Text(list)}))
+            out.push_back(AsText(row[0]));
+        // Sorted here: PostgreSQL would order by the database's collation.
+        std::sort(out.begin(), out.end());
+        return out;
+    } catch (const SqlError& e) {
+        error = e.what();
+        return std::nullopt;
+    }
 }
 
 std::vector<ControlObservation> Archive::Observations(const controlchart::SeriesQuery& query) {

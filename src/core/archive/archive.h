@@ -88,6 +88,11 @@ public:
                   std::string& error);
     // Excludes the point of `order` (ControlObservation::order) from the rules.
     bool ExcludePoint(std::int64_t order, const std::string& reason, std::string& error);
+    // The component names that have control results of the kind, medium and composition list (empty for
+    // ОКЭ), in byte order of their UTF-8 text; nothing, with `error`, when the query fails.
+    std::optional<std::vector<std::string>> SeriesComponents(controlchart::ControlKind kind,
+                                                             controlchart::ControlMedium medium,
+                                                             const std::string& list, std::string& error);
 
     std::vector<controlchart::ControlObservation>
     Observations(const controlchart::SeriesQuery& query) override;

@@ -2,9 +2,12 @@
 
 #include "core/app/example_session.h"
 #include "core/app/session.h"
+#include "core/archive/archive.h"
 #include "core/common/settings.h"
 #include "core/common/settings_store.h"
+#include "core/common/sha256.h"
 #include "core/report/odt_report_paths.h"
+#include "gui/archive/control_chart_window.h"
 #include "gui/browser/open_chrm_dlg.h"
 #include "gui/editors/components_dlg.h"
 #include "gui/editors/comps_time_dlg.h"
@@ -14,11 +17,13 @@
 #include "gui/settings/settings_dlg.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <iostream>
@@ -92,6 +97,93 @@ bool SaveDialogs(Session& session, QWidget& window, const std::filesystem::path&
     return Save(*saveDialog, outFolder / "14-report-save.png") && ok;
 }
 
+// An archive of a laboratory's methane ОКП in 2024: its imported history, then its own runs with a
+// signal of each of rules 1 and 2, a point excluded and a new phase after a corrective action.
+bool FillChartArchive(const std::string& url) {
+    std::string error;
+    auto archive = archive::Archive::Open(url, error);
+    if (!archive) {
+        std::cerr << "talvex: " << error << '\n';
+        return false;
+    }
+    using namespace controlchart;
+    const SeriesKey methane{ControlKind::Okp, ControlMedium::Gas, "component", "Метан"};
+    const std::int64_t start = 1704186000; // 2 January 2024, 09:00 UTC
+    const std::int64_t week = 7 * 86400;
+    const double q[] = {0.21, 0.35, 0.12, 0.48, 0.3,  0.62, 0.18, 0.4,  0.27, 0.55, 0.33, 0.09,
+                        0.44, 0.25, 1.42, 0.38, 0.2,  0.5,  0.61, 0.47, 0.72, 0.58, 0.66, 0.49,
+                        0.81, 0.53, 0.6,  0.15, 0.31, 0.22, 0.36, 0.11, 0.28, 0.4,  0.19, 0.26};
+    constexpr std::size_t kImported = 12;
+    std::vector<ControlObservation> history;
+    for (std::size_t i = 0; i < std::size(q); ++i) {
+        ControlObservation o;
+        o.key = methane;
+        o.time = start + static_cast<std::int64_t>(i) * week;
+        o.reference = 91.37;
+        o.limit = 0.42;
+        o.difference = q[i] * o.limit;
+        o.measured = o.reference + o.difference;
+        if (i < kImported) {
+            o.sample = "ОКП " + std::to_string(i + 1) + " (журнал)";
+            o.imported = true;
+            history.push_back(o);
+            continue;
+        }
+        archive::ArchiveRecord r;
+        r.id = archive::NewRecordId();
+        r.createdAt = o.time + 3600;
+        r.host = "lab-1";
+        r.user = "chemist";
+        r.programVersion = "screenshots";
+        r.sample = "Проба " + std::to_string(i + 1);
+        o.sample = "ОКП " + r.sample;
+        r.chromatograms.push_back({"/runs/" + std::to_string(i + 1) + ".stg",
+                                   Sha256Hex("run " + std::to_string(i)), r.sample, "ПИД", o.time,
+                                   "ПИД, Газ, ОКП", 4, 1, 1, -1});
+        r.controls.push_back({o, 50.0, 100.0});
+        r.fingerprint = archive::RecordFingerprint(r);
+        if (archive->Write(r).status != archive::WriteStatus::Added) {
+            std::cerr << "talvex: the screenshots' archive is not written\n";
+            return false;
+        }
+    }
+    if (!archive->ImportControls(history, error)) {
+        std::cerr << "talvex: the screenshots' archive is not written: " << error << '\n';
+        return false;
+    }
+    const auto points = archive->Observations({methane, std::nullopt, std::nullopt, false});
+    if (points.size() != std::size(q) ||
+        !archive->ExcludePoint(points[17].order, "пузырь воздуха в дозаторе", error) ||
+        !archive->AddPhase(ControlKind::Okp, ControlMedium::Gas, std::nullopt, start + 27 * week,
+                           "после замены колонки", error)) {
+        std::cerr << "talvex: the screenshots' archive is not written: " << error << '\n';
+        return false;
+    }
+    return true;
+}
+
+// The control-chart window over that archive, with its signals listed.
+bool SaveControlCharts(QWidget& window, const std::filesystem::path& outFolder) {
+    const QTemporaryDir folder;
+    const std::string url = (folder.path() + QStringLiteral("/archive.sqlite")).toStdString();
+    if (!folder.isValid() || !FillChartArchive(url))
+        return false;
+    gui::ControlChartWindow charts(url, &window);
+    // Fixed dates (unused until ticked) keep the picture the same on every day.
+    charts.FromDate()->setDate(QDate(2024, 1, 1));
+    charts.ToDate()->setDate(QDate(2024, 12, 31));
+    charts.show();
+    QEventLoop loaded;
+    QObject::connect(&charts, &gui::ControlChartWindow::JobFinished, &loaded, [&] {
+        if (!charts.Busy())
+            loaded.quit();
+    });
+    QTimer::singleShot(30000, &loaded, &QEventLoop::quit);
+    if (charts.Busy())
+        loaded.exec();
+    return Save(charts, outFolder / "15-control-charts.png");
+}
+
 } // namespace
 
 namespace {
@@ -131,6 +223,7 @@ bool SaveAll(const std::filesystem::path& outFolder, const std::vector<std::stri
     window.Tabs()->setCurrentIndex(CTalvexDlg::kPeaks);
     SelectFile(*window.List(), QStringLiteral("dk-sample-1"));
     ok = Save(window, outFolder / "8-peaks-condensate.png") && ok;
+    ok = SaveControlCharts(window, outFolder) && ok;
     return SaveDialogs(session, window, outFolder, examples) && ok;
 }
 

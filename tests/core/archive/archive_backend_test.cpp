@@ -288,6 +288,41 @@ TEST_P(ArchiveTest, ChartPointsPhasesExclusionsAndImports) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM audit WHERE action IN ('import', 'phase', 'exclusion')"), 4);
 }
 
+TEST_P(ArchiveTest, SeriesComponentsAreThoseWithResultsOfTheKindMediumAndList) {
+    std::string error;
+    auto none = archive_->SeriesComponents(ControlKind::Okp, ControlMedium::Gas, "component", error);
+    ASSERT_TRUE(none) << error;
+    EXPECT_TRUE(none->empty());
+    ASSERT_EQ(archive_->Write(MakeRecord(RecordPlan{.n = 1})).status, WriteStatus::Added);
+    ASSERT_EQ(archive_->Write(MakeRecord(RecordPlan{.n = 2})).status, WriteStatus::Added);
+    controlchart::ControlObservation imported;
+    imported.key = {ControlKind::Okp, ControlMedium::Gas, "fractional", "C6+"};
+    imported.time = 500;
+    imported.measured = 1.0;
+    imported.reference = 1.1;
+    imported.difference = 0.1;
+    imported.limit = 0.4;
+    imported.imported = true;
+    ASSERT_TRUE(archive_->ImportControls({imported}, error)) << error;
+    const struct {
+        ControlKind kind;
+        ControlMedium medium;
+        std::string list;
+        std::vector<std::string> names;
+    } cases[] = {
+        // A component without a point (no norm range) is still a series: the chart lists why.
+        {ControlKind::Okp, ControlMedium::Gas, "component", {"Гелий", "Метан"}},
+        {ControlKind::Okp, ControlMedium::Gas, "fractional", {"C6+"}},
+        {ControlKind::Oke, ControlMedium::Gas, "", {"Этан"}},
+        {ControlKind::Oke, ControlMedium::Condensate, "", {}},
+    };
+    for (const auto& c : cases) {
+        const auto names = archive_->SeriesComponents(c.kind, c.medium, c.list, error);
+        ASSERT_TRUE(names) << error;
+        EXPECT_EQ(*names, c.names) << c.list;
+    }
+}
+
 TEST_P(ArchiveTest, MigratesAVersionOneArchiveAndOpensANewerOneReadOnly) {
     // A version-1 archive with one record, as an earlier program left it.
     TestArchive old(GetParam());
