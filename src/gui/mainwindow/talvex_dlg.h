@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/file_digest_cache.h"
+#include "gui/archive/archive_controller.h"
 #include "gui/mainwindow/main_window_layout.h"
 
 #include <QStringList>
@@ -49,6 +50,9 @@ struct MainWindowHooks {
     // A question the operator answers yes or no, and a message he reads.
     std::function<bool(QWidget* parent, const QString& text)> askYesNo;
     std::function<void(const QString& caption, const QString& text)> showInfo;
+    // The archive's questions to the operator, and the journal of records (without it the item is disabled).
+    ArchiveHooks archive;
+    std::function<void(QWidget* parent)> archiveJournal;
 
     // The program's own dialogs and the desktop's services, working on this session.
     static MainWindowHooks Desktop(Session& session);
@@ -106,6 +110,9 @@ public:
     CDlgMSG* MessagePage() const { return msgPage_; }
     CBoilingCurvePanel* CurvePanel() const { return curvePanel_; }
     QPushButton* Button(const QString& caption) const;
+    // The archive's work for this window, and the last line it gave the status line.
+    ArchiveController* Archive() const { return archive_; }
+    QString StatusText() const;
 
     // The about box: the program's name and version.
     void ShowAbout();
@@ -140,6 +147,9 @@ private:
     void WriteRecovery();
     void CloseRecovery();
     void UpdateTitle();
+    void BuildArchiveMenu(QPushButton* button);
+    void ShowArchiveOutcome(const QString& text, bool failed);
+    int ColumnGap() const;
 
     Session& session_;
     MainWindowHooks hooks_;
@@ -155,6 +165,8 @@ private:
     std::vector<QPushButton*> rightButtons_;
     QToolButton* aboutButton_ = nullptr;
     QLabel* deviceLabel_ = nullptr;
+    QLabel* statusLine_ = nullptr; // the archive's last word, in the top row
+    ArchiveController* archive_ = nullptr;
     CDlgOutTable* peakPage_ = nullptr;
     ChromatogramPlot* plot_ = nullptr;
     CDlgDegassing* degassingPage_ = nullptr;
