@@ -2,9 +2,13 @@
 
 #include "core/app/example_session.h"
 #include "core/app/session.h"
+#include "core/archive/archive.h"
 #include "core/common/settings.h"
 #include "core/common/settings_store.h"
 #include "core/report/odt_report_paths.h"
+#include "gui/archive/archive_controller.h"
+#include "gui/archive/archive_journal.h"
+#include "gui/archive/archive_reason_dialog.h"
 #include "gui/browser/open_chrm_dlg.h"
 #include "gui/editors/components_dlg.h"
 #include "gui/editors/comps_time_dlg.h"
@@ -19,6 +23,7 @@
 #include <QFileSystemModel>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <iostream>
@@ -92,6 +97,48 @@ bool SaveDialogs(Session& session, QWidget& window, const std::filesystem::path&
     return Save(*saveDialog, outFolder / "14-report-save.png") && ok;
 }
 
+// Runs the event loop until `signal` of `sender` arrives (or five seconds pass).
+template <class Sender, class Signal> void WaitFor(Sender* sender, Signal signal) {
+    QEventLoop loop;
+    QObject::connect(sender, signal, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The journal and a record of an archive of its own holding the session's calculation, and the question
+// an amendment asks. The operator's archive and spool are not touched.
+bool SaveArchiveWindows(Session& session, QWidget& window, const std::filesystem::path& outFolder) {
+    const QTemporaryDir folder;
+    ArchiveSettings settings;
+    settings.url = folder.filePath(QStringLiteral("archive.sqlite")).toStdString();
+    std::string error;
+    const std::unique_ptr<archive::Archive> opened = archive::Archive::Open(settings.url, error);
+    const archive::WriteResult written =
+        opened
+            ? opened->Write(CalculationRecord(session, QStringLiteral("ГХ-2 зав. № 114"), QString(), false))
+            : archive::WriteResult{};
+    if (written.status != archive::WriteStatus::Added) {
+        std::cerr << "talvex: the example archive: " << (opened ? written.message : error) << '\n';
+        return false;
+    }
+    ArchiveJournal journal(settings, &window);
+    journal.show();
+    journal.Search();
+    WaitFor(&journal, &ArchiveJournal::listed);
+    bool ok = Save(journal, outFolder / "15-archive-journal.png");
+    QWidget* view = nullptr;
+    QObject::connect(&journal, &ArchiveJournal::opened, [&view](QWidget* opened) { view = opened; });
+    journal.OpenRow(0);
+    WaitFor(&journal, &ArchiveJournal::opened);
+    ok = view && Save(*view, outFolder / "16-archive-record.png") && ok;
+    ArchiveReasonDialog reason(QString::fromStdString("Расчёт исправляет запись архива " + written.id +
+                                                      " (общая хроматограмма, другие исходные данные): "
+                                                      "укажите причину исправления."),
+                               &window);
+    reason.show();
+    return Save(reason, outFolder / "17-archive-reason.png") && ok;
+}
+
 } // namespace
 
 namespace {
@@ -131,6 +178,7 @@ bool SaveAll(const std::filesystem::path& outFolder, const std::vector<std::stri
     window.Tabs()->setCurrentIndex(CTalvexDlg::kPeaks);
     SelectFile(*window.List(), QStringLiteral("dk-sample-1"));
     ok = Save(window, outFolder / "8-peaks-condensate.png") && ok;
+    ok = SaveArchiveWindows(session, window, outFolder) && ok;
     return SaveDialogs(session, window, outFolder, examples) && ok;
 }
 

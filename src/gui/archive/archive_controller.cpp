@@ -45,6 +45,19 @@ bool SpoolIsEmpty(const std::filesystem::path& folder) {
 
 } // namespace
 
+archive::ArchiveRecord CalculationRecord(const Session& session, const QString& deviceName,
+                                         const QString& sessionFile, bool keepFiles) {
+    const auto now = static_cast<std::int64_t>(std::time(nullptr));
+    const Provenance provenance = TakeProvenance(session, now);
+    archive::RecordExtras extras;
+    extras.resultsJson = ResultsJson(session, provenance);
+    extras.deviceName = deviceName.toStdString();
+    extras.storeChromatograms = keepFiles;
+    if (!sessionFile.isEmpty())
+        ReadFileFrom(sessionFile.toStdString(), 0, extras.sessionJson, nullptr);
+    return archive::BuildArchiveRecord(session, provenance, extras, now);
+}
+
 ArchiveHooks DesktopArchiveHooks() {
     ArchiveHooks hooks;
     hooks.askReason = [](QWidget* parent, const QString& message) {
@@ -78,15 +91,7 @@ void ArchiveController::Archive(const QString& deviceName, const QString& sessio
         Report(QStringLiteral("Нечего записывать в архив: список хроматограмм пуст."), false);
         return;
     }
-    const auto now = static_cast<std::int64_t>(std::time(nullptr));
-    const Provenance provenance = TakeProvenance(session_, now);
-    archive::RecordExtras extras;
-    extras.resultsJson = ResultsJson(session_, provenance);
-    extras.deviceName = deviceName.toStdString();
-    extras.storeChromatograms = settings.keepFiles;
-    if (!sessionFile.isEmpty())
-        ReadFileFrom(sessionFile.toStdString(), 0, extras.sessionJson, nullptr);
-    Store(settings, archive::BuildArchiveRecord(session_, provenance, extras, now));
+    Store(settings, CalculationRecord(session_, deviceName, sessionFile, settings.keepFiles));
 }
 
 void ArchiveController::Store(const ArchiveSettings& settings, archive::ArchiveRecord record) {

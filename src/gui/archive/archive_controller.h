@@ -61,6 +61,11 @@ private:
     QThreadPool pool_; // last: waited for before the rest goes
 };
 
+// The record of the session's calculation as it stands: its files are read again for their digests, the
+// results JSON is the one `talvex-cli run --json` writes, the session file's text is kept when one is named.
+archive::ArchiveRecord CalculationRecord(const Session& session, const QString& deviceName,
+                                         const QString& sessionFile, bool keepFiles);
+
 // The desktop's reason prompt (ArchiveReasonDialog).
 ArchiveHooks DesktopArchiveHooks();
 

@@ -26,7 +26,7 @@ ArchiveReasonDialog::ArchiveReasonDialog(const QString& message, QWidget* parent
     layout->addWidget(new QLabel(QStringLiteral("Причина исправления:"), this));
     layout->addWidget(edit_);
     layout->addWidget(buttons_);
-    resize(fontMetrics().averageCharWidth() * 70, sizeHint().height());
+    setMinimumWidth(fontMetrics().averageCharWidth() * 70);
 }
 
 QString ArchiveReasonDialog::Reason() const {

@@ -61,7 +61,12 @@ void AddJson(QTreeWidgetItem* parent, const QString& key, const nlohmann::json& 
         for (std::size_t i = 0; i < value.size(); ++i)
             AddJson(item, QString::number(i + 1), value[i]);
     } else {
-        item->setText(1, value.is_string() ? ToQ(value.get<std::string>()) : ToQ(value.dump()));
+        const QString text = value.is_string() ? ToQ(value.get<std::string>()) : ToQ(value.dump());
+        // A text of several lines (the message log) shows its first line; the whole is in the tooltip.
+        const qsizetype end = text.indexOf(QLatin1Char('\n'));
+        item->setText(1, end < 0 ? text : text.left(end).trimmed() + QStringLiteral(" …"));
+        if (end >= 0)
+            item->setToolTip(1, text);
     }
 }
 
@@ -200,7 +205,7 @@ ArchiveRecordView::ArchiveRecordView(const archive::StoredRecord& stored,
     layout->addLayout(head);
     layout->addWidget(tabs_, 1);
     layout->addWidget(buttons);
-    resize(fontMetrics().averageCharWidth() * 130, fontMetrics().height() * 36);
+    resize(fontMetrics().averageCharWidth() * 160, fontMetrics().height() * 40);
 }
 
 QString ArchiveRecordView::TabText(const QString& caption) const {
