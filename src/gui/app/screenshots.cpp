@@ -18,6 +18,8 @@
 #include "gui/settings/settings_dlg.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDateEdit>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -113,15 +115,19 @@ bool SaveArchiveWindows(Session& session, QWidget& window, const std::filesystem
     settings.url = folder.filePath(QStringLiteral("archive.sqlite")).toStdString();
     std::string error;
     const std::unique_ptr<archive::Archive> opened = archive::Archive::Open(settings.url, error);
-    const archive::WriteResult written =
-        opened
-            ? opened->Write(CalculationRecord(session, QStringLiteral("ГХ-2 зав. № 114"), QString(), false))
-            : archive::WriteResult{};
+    // A fixed id and moment: the same picture on every run.
+    archive::ArchiveRecord record =
+        CalculationRecord(session, QStringLiteral("ГХ-2 зав. № 114"), QString(), false);
+    record.id = "3f2b8c1e-5d4a-4e6b-9c7d-0a1b2c3d4e5f";
+    record.createdAt = 1705312800;
+    const archive::WriteResult written = opened ? opened->Write(record) : archive::WriteResult{};
     if (written.status != archive::WriteStatus::Added) {
         std::cerr << "talvex: the example archive: " << (opened ? written.message : error) << '\n';
         return false;
     }
     ArchiveJournal journal(settings, &window);
+    journal.FromEdit()->setDate(QDate(2024, 1, 1));
+    journal.ToEdit()->setDate(QDate(2024, 1, 31));
     journal.show();
     journal.Search();
     WaitFor(&journal, &ArchiveJournal::listed);

@@ -302,7 +302,7 @@ void CTalvexDlg::ApplyLayout(const MainWindowLayout& layout) {
     const int statusLeft = deviceEdit_->geometry().right() + 1 + 2 * gap_;
     statusLine_->setGeometry(statusLeft, margin_, std::max(0, aboutButton_->x() - 2 * gap_ - statusLeft),
                              rowHeight_);
-    ShowArchiveOutcome(statusLine_->toolTip(), statusLine_->property("failed").toBool());
+    ElideStatus();
     int y = layout.rightColumn.top();
     for (QPushButton* button : rightButtons_) {
         button->setGeometry(layout.rightColumn.x(), y, layout.rightColumn.width(), rowHeight_);
@@ -463,11 +463,14 @@ void CTalvexDlg::BuildArchiveMenu(QPushButton* button) {
 
 void CTalvexDlg::ShowArchiveOutcome(const QString& text, bool failed) {
     statusLine_->setToolTip(text);
-    statusLine_->setProperty("failed", failed);
     statusLine_->setStyleSheet(failed ? QStringLiteral("color: #b00000;") : QString());
-    statusLine_->setText(statusLine_->fontMetrics().elidedText(text, Qt::ElideRight, statusLine_->width()));
-    if (!text.isEmpty())
-        msgPage_->Refresh();
+    ElideStatus();
+    msgPage_->Refresh();
+}
+
+void CTalvexDlg::ElideStatus() {
+    statusLine_->setText(
+        statusLine_->fontMetrics().elidedText(statusLine_->toolTip(), Qt::ElideRight, statusLine_->width()));
 }
 
 int CTalvexDlg::ColumnGap() const {

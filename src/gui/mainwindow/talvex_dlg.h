@@ -150,6 +150,7 @@ private:
     void BuildArchiveMenu(QPushButton* button);
     void ShowArchiveOutcome(const QString& text, bool failed);
     int ColumnGap() const;
+    void ElideStatus();
 
     Session& session_;
     MainWindowHooks hooks_;
