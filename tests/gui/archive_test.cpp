@@ -13,6 +13,7 @@
 #include "gui/archive/archive_record_view.h"
 #include "gui/archive/archive_settings.h"
 #include "gui/archive/archive_settings_box.h"
+#include "gui/grid/grid_ctrl.h"
 #include "gui/mainwindow/talvex_dlg.h"
 #include "gui/pages/dlg_msg.h"
 #include "gui/report/dlg_report.h"
@@ -101,6 +102,33 @@ private slots:
             texts << action->text();
         QCOMPARE(texts, (QStringList{QStringLiteral("Записать в архив"), QStringLiteral("Журнал архива…"),
                                      QStringLiteral("Контрольные карты…")}));
+    }
+
+    // The column of seven buttons never runs into the pages, at the design font and at 1.5 times it, at
+    // the opening size and at the smallest the window allows.
+    void theButtonColumnStaysBesideTheList() {
+        const QFont designFont = QApplication::font();
+        for (const double scale : {1.0, 1.5}) {
+            QFont font = designFont;
+            font.setPointSizeF(designFont.pointSizeF() * scale);
+            QApplication::setFont(font);
+            CTalvexDlg window(*session_, MainWindowHooks{});
+            window.show();
+            for (const QSize size : {window.size(), window.minimumSize()}) {
+                window.resize(size);
+                QApplication::processEvents();
+                QPushButton* archiveButton = window.Button(QStringLiteral("Архив"));
+                QVERIFY(archiveButton);
+                for (const QString& caption : {QStringLiteral("Времена выхода"), QStringLiteral("Архив"),
+                                               QStringLiteral("Открыть сеанс…")}) {
+                    const QRect button = window.Button(caption)->geometry();
+                    QVERIFY2(!button.intersects(window.Tabs()->geometry()),
+                             qPrintable(QStringLiteral("%1 at %2x").arg(caption).arg(scale)));
+                    QVERIFY(!button.intersects(window.List()->geometry()));
+                }
+            }
+        }
+        QApplication::setFont(designFont);
     }
 
     // An export writes its file and archives the calculation; the same calculation again adds nothing and
