@@ -455,8 +455,9 @@ void CTalvexDlg::BuildArchiveMenu(QPushButton* button) {
             hooks_.archiveJournal(this);
     });
     journal->setEnabled(static_cast<bool>(hooks_.archiveJournal));
-    // The control-chart window comes here.
+    // CONTROL CHARTS: the control-chart window opens from this item; disabled until it is connected.
     QAction* charts = menu->addAction(QStringLiteral("Контрольные карты…"));
+    charts->setObjectName(QStringLiteral("controlChartsAction"));
     charts->setEnabled(false);
     button->setMenu(menu);
 }
