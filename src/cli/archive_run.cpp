@@ -19,6 +19,7 @@ int ArchiveCalculation(const Session& session, const Provenance& provenance, con
     extras.resultsJson = resultsJson;
     extras.reason = options.archiveReason.value_or("");
     extras.deviceName = deviceName;
+    extras.storeChromatograms = options.archiveKeepFiles;
     // The session file of this run, when there is one: the one saved, else the one run.
     if (const auto& file = options.saveSessionFile ? options.saveSessionFile : options.sessionFile)
         ReadFileFrom(*file, 0, extras.sessionJson, nullptr);
@@ -26,24 +27,14 @@ int ArchiveCalculation(const Session& session, const Provenance& provenance, con
 
     const std::filesystem::path spool = DefaultSpoolFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     const StoreOutcome outcome = StoreRecord(*options.archiveUrl, spool, record);
-    switch (outcome.status) {
-    case WriteStatus::Added:
-        std::cerr << "talvex-cli: "
-                  << (outcome.supersedes.empty() ? "Результат записан в архив: запись " + outcome.id + "."
-                                                 : "Исправление записано в архив: запись " + outcome.id +
-                                                       " заменяет запись " + outcome.supersedes + ".")
-                  << '\n';
-        break;
-    case WriteStatus::AlreadyPresent:
-        std::cerr << "talvex-cli: " << outcome.message << '\n';
-        break;
-    case WriteStatus::NeedsReason:
-        std::cerr << "talvex-cli: " << outcome.message << " (--reason TEXT)\n";
+    std::cerr << "talvex-cli: " << StoreOutcomeText(outcome);
+    if (outcome.status == WriteStatus::NeedsReason) {
+        std::cerr << " (--reason TEXT)\n";
         return 2;
-    case WriteStatus::Failed:
-        std::cerr << "talvex-cli: " << outcome.message << '\n';
-        return 0;
     }
+    std::cerr << '\n';
+    if (outcome.status == WriteStatus::Failed)
+        return 0;
     if (outcome.flushed.sent > 0)
         std::cerr << "talvex-cli: records sent from the spool: " << outcome.flushed.sent << '\n';
     for (const std::string& line : outcome.flushed.kept)

@@ -38,7 +38,7 @@ constexpr const char* kRunUsage =
     "                      [--device NAME] [--switch KEY=0|1]... [--xml FILE] [--json FILE]\n"
     "                      [--odt FILE] [--pdf FILE] [--template FILE.odt] [--xls FILE]\n"
     "                      [--curve FILE.svg]\n"
-    "                      [--tables DIR] [--log] [--strict] [--archive URL [--reason TEXT]]\n"
+    "                      [--tables DIR] [--log] [--strict] [--archive URL [--reason TEXT] [--keep-files]]\n"
     "                      [--session FILE.tlvx] [--save-session FILE.tlvx] FILE.stg...\n";
 
 void ApplyOverrides(const RunOptions& options, OverlaySettingsStore& settings) {

@@ -181,6 +181,10 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
             if (!flag())
                 return std::nullopt;
             options.strict = true;
+        } else if (name == "--keep-files") {
+            if (!flag())
+                return std::nullopt;
+            options.archiveKeepFiles = true;
         } else if (name == "--log") {
             if (!flag())
                 return std::nullopt;
@@ -192,6 +196,10 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
     }
     if (options.archiveReason && !options.archiveUrl) {
         error = "--reason goes with --archive";
+        return std::nullopt;
+    }
+    if (options.archiveKeepFiles && !options.archiveUrl) {
+        error = "--keep-files goes with --archive";
         return std::nullopt;
     }
     return options;

@@ -35,6 +35,7 @@ struct RunOptions {
     std::optional<std::string> tablesDir;
     std::optional<std::string> archiveUrl;    // also archive the calculation there (--archive)
     std::optional<std::string> archiveReason; // the reason of an amendment (--reason)
+    bool archiveKeepFiles = false;            // keep the chromatogram files in the archive (--keep-files)
     bool printLog = false;
     bool strict = false; // a skipped file or a changed input makes the exit status 1
     std::vector<std::string> files;

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace talvex {
 namespace {
@@ -159,6 +160,35 @@ TEST_P(ArchiveCliTest, ChartsShowArchivedAndImportedControlsAndABadImportAddsNot
     EXPECT_EQ(points[2]["record"], id);
 }
 
+// The chromatogram files themselves are kept only when asked for, each distinct file once.
+TEST_P(ArchiveCliTest, KeepFilesStoresTheChromatogramFilesOnce) {
+    const auto files = [&] {
+        return archive::AsInt(test_.Raw()->Query("SELECT COUNT(*) FROM chromatogram_files").at(0).at(0));
+    };
+    ASSERT_EQ(Run(test_.url()).exitCode, 0);
+    EXPECT_EQ(files(), 0);
+    const json first = List(test_.url());
+    ASSERT_EQ(first.size(), 1u);
+    const auto show = RunProgram("talvex-cli", {"archive", "show", "--archive", test_.url(),
+                                                first[0]["id"].get<std::string>(), "--json"});
+    ASSERT_EQ(show.exitCode, 0) << show.err;
+    const json shown = json::parse(show.out);
+    std::set<std::string> digests;
+    for (const json& c : shown["chromatograms"])
+        digests.insert(c["sha256"].get<std::string>());
+    ASSERT_FALSE(digests.empty());
+    const auto distinct = static_cast<std::int64_t>(digests.size());
+
+    const auto kept =
+        Run(test_.url(), {"--decimals", "2", "--reason", "хроматограммы в архив", "--keep-files"});
+    ASSERT_EQ(kept.exitCode, 0) << kept.err;
+    EXPECT_EQ(files(), distinct);
+    // A third calculation of the same files adds no copy of them.
+    ASSERT_EQ(Run(test_.url(), {"--decimals", "4", "--reason", "ещё раз", "--keep-files"}).exitCode, 0);
+    EXPECT_EQ(files(), distinct);
+    EXPECT_EQ(List(test_.url(), true).size(), 3u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ArchiveCliTest, ::testing::Values(Backend::Sqlite, Backend::Postgresql),
                          testing::BackendName);
 
@@ -201,6 +231,8 @@ TEST_F(ArchiveCliSqliteTest, WrongUsageIsExitTwo) {
     const std::string url = (dir_ / "a.sqlite").string();
     const std::vector<std::vector<std::string>> cases = {
         {"run", "--reason", "x", "file.stg"},
+        {"run", "--keep-files", "file.stg"},
+        {"run", "--keep-files=1", "--archive", url, "file.stg"},
         {"archive"},
         {"archive", "forget", "--archive", url},
         {"archive", "list", "--archive", url, "--from", "вчера"},

@@ -240,6 +240,20 @@ bool Archive::Transaction(const std::function<void()>& body, std::string& error)
     }
 }
 
+std::unique_ptr<Archive> Archive::OpenExisting(const std::string& url, std::string& error) {
+    const ArchiveLocation location = ParseArchiveUrl(url);
+    std::error_code ec;
+    if (!location.postgresql && !std::filesystem::exists(location.target, ec)) {
+        error = "архив недоступен: файл " + location.target + " не найден";
+        return nullptr;
+    }
+    std::string reason;
+    std::unique_ptr<Archive> opened = Open(url, reason);
+    if (!opened)
+        error = "архив недоступен: " + reason;
+    return opened;
+}
+
 WriteResult Archive::Write(const ArchiveRecord& record) {
     WriteResult result;
     if (ReadOnly()) {
@@ -419,6 +433,15 @@ std::optional<std::vector<RecordSummary>> Archive::List(const ListQuery& query, 
             sql += " AND r.created_at <= ?";
             params.push_back(Int(*query.to));
         }
+        for (const auto& [column, value] :
+             {std::pair{"detector", query.detector}, std::pair{"medium", query.medium}})
+            if (value) {
+                sql +=
+                    std::string(
+                        " AND EXISTS (SELECT 1 FROM record_chromatograms c WHERE c.record_id = r.id AND c.") +
+                    column + " = ?)";
+                params.push_back(Int(*value));
+            }
         if (!query.all)
             sql += " AND NOT EXISTS (SELECT 1 FROM records s WHERE s.supersedes = r.id)";
         sql += " ORDER BY r.seq";

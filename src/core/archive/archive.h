@@ -43,7 +43,9 @@ struct ListQuery {
     std::optional<std::int64_t> from;  // inclusive, seconds UTC
     std::optional<std::int64_t> to;    // inclusive
     std::optional<std::string> sample; // a part of the sample's name, case-insensitive (ASCII and Cyrillic)
-    bool all = false;                  // superseded records too
+    std::optional<std::int32_t> detector; // records with a chromatogram of this detector line
+    std::optional<std::int32_t> medium;   // records with a chromatogram of this medium
+    bool all = false;                     // superseded records too
 };
 
 struct StoredRecord {
@@ -65,6 +67,9 @@ public:
     // `postgresql://…` (`postgresql:` alone takes libpq's service and environment settings). Nothing, and
     // `error` says why, when it cannot be opened. An archive of a newer schema opens read-only.
     static std::unique_ptr<Archive> Open(const std::string& url, std::string& error);
+    // The same for reading only: an SQLite archive that is not there is a mistyped path, not a new archive,
+    // and is not created ("архив недоступен: файл … не найден").
+    static std::unique_ptr<Archive> OpenExisting(const std::string& url, std::string& error);
     ~Archive() override;
 
     bool ReadOnly() const { return !readOnlyReason_.empty(); }

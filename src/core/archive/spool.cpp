@@ -117,4 +117,12 @@ StoreOutcome StoreRecord(const std::string& url, const std::filesystem::path& sp
     return outcome;
 }
 
+std::string StoreOutcomeText(const StoreOutcome& outcome) {
+    if (outcome.status != WriteStatus::Added)
+        return outcome.message;
+    return outcome.supersedes.empty() ? "Результат записан в архив: запись " + outcome.id + "."
+                                      : "Исправление записано в архив: запись " + outcome.id +
+                                            " заменяет запись " + outcome.supersedes + ".";
+}
+
 } // namespace talvex::archive

@@ -46,4 +46,8 @@ struct StoreOutcome {
 StoreOutcome StoreRecord(const std::string& url, const std::filesystem::path& spool,
                          const ArchiveRecord& record, const std::function<void(Archive&)>& prepare = {});
 
+// The operator's line for what became of a record: stored, stored as an amendment, there already, refused
+// for want of a reason, or left in the spool.
+std::string StoreOutcomeText(const StoreOutcome& outcome);
+
 } // namespace talvex::archive

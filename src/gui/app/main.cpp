@@ -78,6 +78,8 @@ int main(int argc, char** argv) {
     window.UseRecoveryFile(QString::fromStdString(
         talvex::SessionRecoveryPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")).string()));
     window.show();
+    // Records an unreachable archive left in the spool go now, beside the window.
+    window.Archive()->SendSpool();
     if (!options->session.isEmpty())
         window.OpenSession(options->session);
     return QApplication::exec();

@@ -5,6 +5,8 @@
 #include "core/common/settings.h"
 #include "core/nlh/nlh.h"
 #include "gui/app/background_work.h"
+#include "gui/archive/archive_journal.h"
+#include "gui/archive/control_chart_window.h"
 #include "gui/browser/open_chrm_dlg.h"
 #include "gui/degassing/dlg_degassing.h"
 #include "gui/editors/components_dlg.h"
@@ -28,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -73,6 +76,11 @@ MainWindowHooks MainWindowHooks::Desktop(Session& session) {
     hooks.retentionTimeEditor = [&session](QWidget* parent) {
         return RunRetentionTimeEditor(session, parent);
     };
+    hooks.archive = DesktopArchiveHooks();
+    hooks.archiveJournal = [&session](QWidget* parent) { OpenArchiveJournal(session.Settings(), parent); };
+    hooks.controlCharts = [&session](QWidget* parent) {
+        ShowControlCharts(parent, ArchiveUrl(LoadArchiveSettings(session.Settings())));
+    };
     return hooks;
 }
 
@@ -87,6 +95,8 @@ CTalvexDlg::CTalvexDlg(Session& session, MainWindowHooks hooks, QWidget* parent)
     setWindowIcon(AppIcon());
     setWindowTitle(MainWindowCaption());
     deviceName_ = QString::fromStdString(LoadDeviceName(session_.Settings()));
+    archive_ = new ArchiveController(session_, this, hooks_.archive);
+    connect(archive_, &ArchiveController::finished, this, &CTalvexDlg::ShowArchiveOutcome);
     BuildControls();
     BuildPages();
     recoveryTimer_ = new QTimer(this);
@@ -170,8 +180,12 @@ void CTalvexDlg::BuildControls() {
                           return;
                       }
                       CDlgReport dialog(session_, deviceName_, this);
+                      connect(&dialog, &CDlgReport::reportWritten, this, [this] {
+                          archive_->ReportWritten(deviceName_, modified_ ? QString() : sessionPath_);
+                      });
                       dialog.exec();
                   }),
+        addButton(QStringLiteral("Архив"), [] {}), // its menu (BuildArchiveMenu) does the work
         addButton(QStringLiteral("Сохранить сеанс…"), &CTalvexDlg::OnSaveSessionClicked),
         addButton(QStringLiteral("Открыть сеанс…"), &CTalvexDlg::OnOpenSessionClicked),
     };
@@ -182,6 +196,10 @@ void CTalvexDlg::BuildControls() {
             rightButtons_[i]->setEnabled(false);
             rightButtons_[i]->setToolTip(QStringLiteral("Будет доступно в следующей версии программы"));
         }
+
+    BuildArchiveMenu(rightButtons_[4]);
+    statusLine_ = new QLabel(this);
+    statusLine_->setObjectName(QStringLiteral("statusLine"));
 
     deviceLabel_ = new QLabel(QStringLiteral("Имя прибора:"), this);
     deviceEdit_ = new QLineEdit(deviceName_, this);
@@ -230,8 +248,8 @@ void CTalvexDlg::BuildControls() {
     for (QPushButton* button : rightButtons_)
         columnWidth = std::max(columnWidth, ButtonWidth(button, scaled(150)));
     // The list is at least as high as the button column beside it.
-    const int buttonCount = static_cast<int>(rightButtons_.size());
-    const int columnHeight = buttonCount * rowHeight_ + std::max(0, buttonCount - 1) * gap_;
+    const int buttons = static_cast<int>(rightButtons_.size());
+    const int columnHeight = buttons * rowHeight_ + (buttons - 1) * ColumnGap();
     const int listHeight = std::max(scaled(kListHeight), columnHeight);
     const int height = scaled(kHeight);
     const int width = std::max(scaled(kMinWidth), rowEnd + 3 * gap_ + rowHeight_ + margin_);
@@ -285,10 +303,15 @@ void CTalvexDlg::ApplyLayout(const MainWindowLayout& layout) {
     list_->setGeometry(layout.list);
     tabs_->setGeometry(layout.tabs);
     aboutButton_->setGeometry(layout.rightColumn.right() + 1 - rowHeight_, margin_, rowHeight_, rowHeight_);
+    // The status line takes the top row between the instrument's name and the about button.
+    const int statusLeft = deviceEdit_->geometry().right() + 1 + 2 * gap_;
+    statusLine_->setGeometry(statusLeft, margin_, std::max(0, aboutButton_->x() - 2 * gap_ - statusLeft),
+                             rowHeight_);
+    ElideStatus();
     int y = layout.rightColumn.top();
     for (QPushButton* button : rightButtons_) {
         button->setGeometry(layout.rightColumn.x(), y, layout.rightColumn.width(), rowHeight_);
-        y += rowHeight_ + gap_;
+        y += rowHeight_ + ColumnGap();
     }
 }
 
@@ -439,6 +462,45 @@ void CTalvexDlg::RunDialog(const std::function<bool(QWidget*)>& dialog, bool set
     if (settings)
         degassingPage_->RecalcDegassing();
     Recalculate();
+}
+
+void CTalvexDlg::BuildArchiveMenu(QPushButton* button) {
+    auto* menu = new QMenu(button);
+    menu->addAction(QStringLiteral("Записать в архив"), this,
+                    [this] { archive_->ArchiveNow(deviceName_, modified_ ? QString() : sessionPath_); });
+    QAction* journal = menu->addAction(QStringLiteral("Журнал архива…"), this, [this] {
+        if (hooks_.archiveJournal)
+            hooks_.archiveJournal(this);
+    });
+    journal->setEnabled(static_cast<bool>(hooks_.archiveJournal));
+    QAction* charts = menu->addAction(QStringLiteral("Контрольные карты…"), this, [this] {
+        if (hooks_.controlCharts)
+            hooks_.controlCharts(this);
+    });
+    charts->setObjectName(QStringLiteral("controlChartsAction"));
+    charts->setEnabled(static_cast<bool>(hooks_.controlCharts));
+    button->setMenu(menu);
+}
+
+void CTalvexDlg::ShowArchiveOutcome(const QString& text, bool failed) {
+    statusLine_->setToolTip(text);
+    statusLine_->setStyleSheet(failed ? QStringLiteral("color: #b00000;") : QString());
+    ElideStatus();
+    msgPage_->Refresh();
+}
+
+void CTalvexDlg::ElideStatus() {
+    statusLine_->setText(
+        statusLine_->fontMetrics().elidedText(statusLine_->toolTip(), Qt::ElideRight, statusLine_->width()));
+}
+
+int CTalvexDlg::ColumnGap() const {
+    // Half the usual gap: the column of seven buttons stays beside a list of the usual height.
+    return std::max(2, gap_ / 2);
+}
+
+QString CTalvexDlg::StatusText() const {
+    return statusLine_->toolTip();
 }
 
 void CTalvexDlg::ShowAbout() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/file_digest_cache.h"
+#include "gui/archive/archive_controller.h"
 #include "gui/mainwindow/main_window_layout.h"
 
 #include <QStringList>
@@ -49,6 +50,11 @@ struct MainWindowHooks {
     // A question the operator answers yes or no, and a message he reads.
     std::function<bool(QWidget* parent, const QString& text)> askYesNo;
     std::function<void(const QString& caption, const QString& text)> showInfo;
+    // The archive's questions to the operator, its journal of records and its control charts (an item
+    // without its hook is disabled).
+    ArchiveHooks archive;
+    std::function<void(QWidget* parent)> archiveJournal;
+    std::function<void(QWidget* parent)> controlCharts;
 
     // The program's own dialogs and the desktop's services, working on this session.
     static MainWindowHooks Desktop(Session& session);
@@ -107,6 +113,9 @@ public:
     CDlgMSG* MessagePage() const { return msgPage_; }
     CBoilingCurvePanel* CurvePanel() const { return curvePanel_; }
     QPushButton* Button(const QString& caption) const;
+    // The archive's work for this window, and the last line it gave the status line.
+    ArchiveController* Archive() const { return archive_; }
+    QString StatusText() const;
 
     // The about box: the program's name and version.
     void ShowAbout();
@@ -141,6 +150,10 @@ private:
     void WriteRecovery();
     void CloseRecovery();
     void UpdateTitle();
+    void BuildArchiveMenu(QPushButton* button);
+    void ShowArchiveOutcome(const QString& text, bool failed);
+    int ColumnGap() const;
+    void ElideStatus();
 
     Session& session_;
     MainWindowHooks hooks_;
@@ -156,6 +169,8 @@ private:
     std::vector<QPushButton*> rightButtons_;
     QToolButton* aboutButton_ = nullptr;
     QLabel* deviceLabel_ = nullptr;
+    QLabel* statusLine_ = nullptr; // the archive's last word, in the top row
+    ArchiveController* archive_ = nullptr;
     CDlgOutTable* peakPage_ = nullptr;
     ChromatogramPlot* plot_ = nullptr;
     CDlgDegassing* degassingPage_ = nullptr;

@@ -302,10 +302,11 @@ void CDlgReport::WriteOdt(bool preview) {
     }
     // A written file is never left unmentioned: a save says where it went, and so does a preview that
     // no program opened.
-    if (!preview)
+    if (!preview) {
+        emit reportWritten();
         Message(QMessageBox::Information, ApplicationTitle(),
                 ToQ(talvex::ReportSavedMessage(output.string())));
-    else if (!opened)
+    } else if (!opened)
         Message(QMessageBox::Warning, ApplicationTitle(),
                 ToQ(talvex::ReportNotOpenedMessage(output.string())));
 }
@@ -338,8 +339,10 @@ void CDlgReport::Export() {
     talvex::SaveExportPath(session_.Settings(), settings_.patchExport);
     talvex::SaveReportSettings(session_.Settings(), settings_);
     // A file that could not be written is reported as such, never as a finished export.
-    if (written)
+    if (written) {
+        emit reportWritten();
         Message(QMessageBox::NoIcon, ApplicationTitle(), ToQ(talvex::kExportDoneMessage));
+    }
 }
 
 bool CDlgReport::ExportXml(const std::filesystem::path& target) {

@@ -72,6 +72,10 @@ public:
     void Export();
     void Browse();
 
+signals:
+    // A report was written where the operator asked (a saved ODT report or an export; not a preview).
+    void reportWritten();
+
 private:
     void ReadControls();
     void WriteOdt(bool preview);

@@ -1,6 +1,7 @@
 #include "gui/settings/settings_dlg.h"
 
 #include "core/common/number_text.h"
+#include "gui/archive/archive_settings_box.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -101,6 +102,8 @@ CSettingsDlg::CSettingsDlg(SettingsStore& profile, QWidget* parent) : QDialog(pa
     layout->addLayout(decimalsRow);
     layout->addWidget(modeBox);
     layout->addWidget(section7);
+    archive_ = new ArchiveSettingsBox(LoadArchiveSettings(profile_), this);
+    layout->addWidget(archive_);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -157,6 +160,7 @@ void CSettingsDlg::accept() {
             values_.ModeCalc = m;
     values_.Sect7_CorrectO2 = airCorrection_->isChecked() ? 1 : 0;
     values_.Save(profile_);
+    SaveArchiveSettings(profile_, archive_->Values());
     QDialog::accept();
 }
 

@@ -18,8 +18,11 @@ class SettingsStore;
 
 namespace talvex::gui {
 
+class ArchiveSettingsBox;
+
 // The dialog "Настройки": decimals of the result tables, calculation mode and the air correction of the
-// degassing gas with the air's mass shares of N2, O2 and CO2. A typed share is taken over one second
+// degassing gas with the air's mass shares of N2, O2 and CO2, and
+// the results archive (ArchiveSettingsBox). A typed share is taken over one second
 // after the last keystroke in its field (then shown normalised: "20,95" becomes "20.95"), at once when
 // another share is typed or on OK (Enter); OK writes the settings to the profile, the shares as typed
 // (the display alone is rounded to the stored decimals).
@@ -45,6 +48,7 @@ public:
     QRadioButton* ModeButton(int mode) const { return modes_[static_cast<std::size_t>(mode)]; }
     QCheckBox* AirCorrectionCheck() const { return airCorrection_; }
     QLineEdit* ShareEdit(Share share) const { return shares_[share]; }
+    ArchiveSettingsBox* ArchiveBox() const { return archive_; }
 
     void accept() override;
 
@@ -62,6 +66,7 @@ private:
     QCheckBox* airCorrection_ = nullptr;
     std::array<QLineEdit*, kShareCount> shares_{};
     QTimer* timer_ = nullptr;
+    ArchiveSettingsBox* archive_ = nullptr;
 };
 
 // Runs the settings dialog modally; true when the operator stored new settings with OK.

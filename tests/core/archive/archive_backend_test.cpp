@@ -212,6 +212,40 @@ TEST_P(ArchiveTest, ListFiltersByTimeAndSampleCaseInsensitively) {
     EXPECT_EQ((*list)[0].sample, "Проба 3");
 }
 
+// The journal's filters by detector line and medium: a record matches when any of its chromatograms does.
+TEST_P(ArchiveTest, ListFiltersByDetectorLineAndMedium) {
+    ASSERT_EQ(archive_->Write(MakeRecord(1)).status, WriteStatus::Added);
+    ArchiveRecord condensate = MakeRecord(2);
+    condensate.chromatograms[0].detector = 2;
+    condensate.chromatograms[0].medium = 2;
+    ASSERT_EQ(archive_->Write(condensate).status, WriteStatus::Added);
+    struct Case {
+        std::optional<std::int32_t> detector;
+        std::optional<std::int32_t> medium;
+        std::vector<std::string> samples;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, {"Проба 1", "Проба 2"}},
+        {2, std::nullopt, {"Проба 2"}},
+        {1, std::nullopt, {"Проба 1", "Проба 2"}}, // record 2's control is on the first line
+        {std::nullopt, 2, {"Проба 2"}},
+        {1, 2, {"Проба 2"}}, // each condition by any chromatogram of the record
+        {3, std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        ListQuery q;
+        q.detector = c.detector;
+        q.medium = c.medium;
+        std::string error;
+        const auto list = archive_->List(q, error);
+        ASSERT_TRUE(list) << error;
+        std::vector<std::string> samples;
+        for (const RecordSummary& r : *list)
+            samples.push_back(r.sample);
+        EXPECT_EQ(samples, c.samples) << c.detector.value_or(0) << " " << c.medium.value_or(0);
+    }
+}
+
 TEST_P(ArchiveTest, ChartPointsPhasesExclusionsAndImports) {
     const SeriesKey okp{ControlKind::Okp, ControlMedium::Gas, "component", "Метан"};
     const SeriesKey oke{ControlKind::Oke, ControlMedium::Gas, "", "Этан"};
@@ -403,6 +437,43 @@ TEST_P(ArchiveTest, AmendmentWithoutReasonIsNotSpooled) {
     EXPECT_EQ(outcome.status, WriteStatus::NeedsReason);
     EXPECT_TRUE(spool.Entries().empty());
     EXPECT_EQ(List(true).size(), 1u);
+}
+
+// An import is one transaction: a row the database refuses late in the file (past the first batches of
+// rows already sent) leaves nothing of the file behind, not even its audit row.
+TEST_P(ArchiveTest, AnImportThatFailsInTheMiddleOfTheStoreImportsNothing) {
+    if (GetParam() == Backend::Sqlite)
+        archive_->Connection().Script(
+            "CREATE TRIGGER refuse_late_row BEFORE INSERT ON control_rows WHEN NEW.sample = 'сбой' "
+            "BEGIN SELECT RAISE(ABORT, 'строка отвергнута'); END;");
+    else
+        archive_->Connection().Script(
+            "CREATE FUNCTION refuse_late_row() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "IF NEW.sample = 'сбой' THEN RAISE EXCEPTION 'строка отвергнута'; END IF; RETURN NEW; END $$; "
+            "CREATE TRIGGER refuse_late_row BEFORE INSERT ON control_rows FOR EACH ROW "
+            "EXECUTE FUNCTION refuse_late_row();");
+    std::vector<controlchart::ControlObservation> points(200);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        controlchart::ControlObservation& o = points[i];
+        o.key = {ControlKind::Okp, ControlMedium::Gas, "component", "Метан"};
+        o.time = 1000 + static_cast<std::int64_t>(i);
+        o.sample = i == 170 ? "сбой" : "журнал";
+        o.measured = 90.2;
+        o.reference = 90.0;
+        o.difference = 0.2;
+        o.limit = 0.4;
+        o.imported = true;
+    }
+    std::string error;
+    EXPECT_FALSE(archive_->ImportControls(points, error));
+    EXPECT_THAT(error, ::testing::HasSubstr("строка отвергнута"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM control_rows"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM audit WHERE action = 'import'"), 0);
+
+    // The same file without the refused row goes in whole.
+    points[170].sample = "журнал";
+    ASSERT_TRUE(archive_->ImportControls(points, error)) << error;
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM control_rows"), 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ArchiveTest, ::testing::Values(Backend::Sqlite, Backend::Postgresql),
