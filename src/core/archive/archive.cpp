@@ -6,11 +6,13 @@
 #include "core/common/utc_time.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <pwd.h>
 #include <set>
+#include <thread>
 #include <unistd.h>
 
 namespace talvex::archive {
@@ -157,40 +159,52 @@ Archive::~Archive() = default;
 
 std::unique_ptr<Archive> Archive::Open(const std::string& url, std::string& error) {
     const ArchiveLocation where = ParseArchiveUrl(url);
-    try {
-        std::unique_ptr<SqlConnection> db;
-        if (where.postgresql) {
-            db = OpenPostgresql(where.target);
-        } else {
-            if (where.target.empty()) {
-                error = "Не указан файл архива.";
-                return nullptr;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return OpenOnce(where, error);
+        } catch (const SqlError& e) {
+            // Workstations creating or migrating one new archive at the same moment may find its file
+            // busy beyond the wait for locks (SQLite switching the file to its write-ahead log): tried again.
+            if (e.kind() == SqlError::Kind::Busy && attempt < kAttempts) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
+                continue;
             }
-            const std::filesystem::path path(where.target);
-            if (const std::optional<std::string> fs = NetworkFileSystemOf(path)) {
-                error = NetworkArchiveRefusal(*fs);
-                return nullptr;
-            }
-            std::error_code ec;
-            if (path.has_parent_path())
-                std::filesystem::create_directories(path.parent_path(), ec);
-            db = OpenSqlite(where.target, false);
+            error = "Архив " + (where.postgresql ? std::string("PostgreSQL") : where.target) +
+                    " недоступен: " + e.what();
+            return nullptr;
         }
-        const int found = SchemaVersion(*db);
-        if (found > kArchiveSchemaVersion)
-            return std::unique_ptr<Archive>(new Archive(std::move(db), NewerSchemaMessage(found)));
-        if (found < kArchiveSchemaVersion) {
-            const int before = Migrate(*db, kArchiveSchemaVersion);
-            // Another workstation may have migrated further in the meantime.
-            if (before > kArchiveSchemaVersion)
-                return std::unique_ptr<Archive>(new Archive(std::move(db), NewerSchemaMessage(before)));
-        }
-        return std::unique_ptr<Archive>(new Archive(std::move(db), {}));
-    } catch (const SqlError& e) {
-        error = "Архив " + (where.postgresql ? std::string("PostgreSQL") : where.target) +
-                " недоступен: " + e.what();
-        return nullptr;
     }
+}
+
+std::unique_ptr<Archive> Archive::OpenOnce(const ArchiveLocation& where, std::string& error) {
+    std::unique_ptr<SqlConnection> db;
+    if (where.postgresql) {
+        db = OpenPostgresql(where.target);
+    } else {
+        if (where.target.empty()) {
+            error = "Не указан файл архива.";
+            return nullptr;
+        }
+        const std::filesystem::path path(where.target);
+        if (const std::optional<std::string> fs = NetworkFileSystemOf(path)) {
+            error = NetworkArchiveRefusal(*fs);
+            return nullptr;
+        }
+        std::error_code ec;
+        if (path.has_parent_path())
+            std::filesystem::create_directories(path.parent_path(), ec);
+        db = OpenSqlite(where.target, false);
+    }
+    const int found = SchemaVersion(*db);
+    if (found > kArchiveSchemaVersion)
+        return std::unique_ptr<Archive>(new Archive(std::move(db), NewerSchemaMessage(found)));
+    if (found < kArchiveSchemaVersion) {
+        const int before = Migrate(*db, kArchiveSchemaVersion);
+        // Another workstation may have migrated further in the meantime.
+        if (before > kArchiveSchemaVersion)
+            return std::unique_ptr<Archive>(new Archive(std::move(db), NewerSchemaMessage(before)));
+    }
+    return std::unique_ptr<Archive>(new Archive(std::move(db), {}));
 }
 
 void Archive::Begin() {

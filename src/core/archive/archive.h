@@ -2,6 +2,7 @@
 // The results archive: one interface over SQLite (one local file) and PostgreSQL (shared by workstations).
 // Append-only; an amendment is a new record that supersedes a current one, with a reason.
 
+#include "core/archive/archive_location.h"
 #include "core/archive/archive_record.h"
 #include "core/archive/sql_connection.h"
 #include "core/controlchart/control_observation.h"
@@ -113,6 +114,8 @@ public:
 
 private:
     Archive(std::unique_ptr<SqlConnection> db, std::string readOnlyReason);
+    // One try of Open; throws SqlError when the archive cannot be reached or read.
+    static std::unique_ptr<Archive> OpenOnce(const ArchiveLocation& where, std::string& error);
     void Begin();
     void Commit();
     void Rollback();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -74,8 +75,10 @@ TEST_P(ArchiveProcessTest, FourProcessesArchivingAtOnceLoseAndDoubleNothing) {
     const std::vector<int> statuses = RunChildren(4, [&](int child) {
         std::string error;
         auto archive = Archive::Open(test_.url(), error);
-        if (!archive)
+        if (!archive) {
+            std::fprintf(stderr, "child %d: %s\n", child, error.c_str());
             return 1;
+        }
         for (int i = 0; i < 25; ++i)
             if (archive->Write(MakeRecord(child * 100 + i)).status != WriteStatus::Added)
                 return 2;
@@ -94,8 +97,10 @@ TEST_P(ArchiveProcessTest, TwoProcessesAmendingOneSampleMakeOneChain) {
     const std::vector<int> statuses = RunChildren(2, [&](int child) {
         std::string error;
         auto archive = Archive::Open(test_.url(), error);
-        if (!archive)
+        if (!archive) {
+            std::fprintf(stderr, "child %d: %s\n", child, error.c_str());
             return 1;
+        }
         for (int i = 0; i < 10; ++i) {
             const ArchiveRecord r = MakeRecord(
                 RecordPlan{.n = child * 100 + i, .chromatogram = "the sample", .reason = "поправка"});
