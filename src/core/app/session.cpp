@@ -27,6 +27,7 @@ bool Session::AddFiles(const std::vector<std::string>& paths) {
     }
     if (paths.empty())
         return true;
+    ++listVersion_;
     selectedFileId_ = -1;
     return Recalculate();
 }
@@ -38,12 +39,14 @@ bool Session::DeleteFiles(const std::vector<std::int32_t>& fileIds) {
         if (it != list_.end())
             list_.erase(it);
     }
+    ++listVersion_;
     selectedFileId_ = -1;
     return Recalculate();
 }
 
 bool Session::DeleteAll() {
     list_.clear();
+    ++listVersion_;
     selectedFileId_ = -1;
     return Recalculate();
 }
@@ -64,7 +67,7 @@ bool Session::Recalculate() {
         return false;
     }
     const CSettings stored = StoredSettings();
-    const CalcInputs inputs{list_, components_, retentionTimes_, stored, log_, recalcError_};
+    const CalcInputs inputs{list_, components_, retentionTimes_, stored, log_, recalcError_, listVersion_};
     switch (stored.ModeCalc) {
     case kModeGasOnly:
         CalcSection7(section7_, inputs);
