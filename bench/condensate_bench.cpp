@@ -90,6 +90,23 @@ void BM_RecalculateCondensate(benchmark::State& state) {
 }
 BENCHMARK(BM_RecalculateCondensate)->Unit(benchmark::kMillisecond);
 
+// The calculation as it runs after a change of the list: nothing kept from an earlier recalculation, every
+// corrected signal and window sum worked out afresh (into the memory the last run left).
+void BM_CondensateOfAChangedList(benchmark::State& state) {
+    const Session& session = *Series().session;
+    const CSettings settings = session.StoredSettings();
+    static CondensateResult result;
+    MessageLog log;
+    std::string failure;
+    for (auto _ : state) {
+        ResetCondensate(result);
+        CalcCondensate(result, {session.Chromatograms(), session.Components(), session.RetentionTimes(),
+                                settings, log, failure});
+        log.Clear();
+    }
+}
+BENCHMARK(BM_CondensateOfAChangedList)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -99,8 +116,12 @@ int main(int argc, char** argv) {
     const double read = reporter.millis["BM_ReadEverySampleOnce"];
     const double recalc = reporter.millis["BM_RecalculateCondensate"];
     std::cout << "condensate recalculation: " << recalc << " ms; every sample read once: " << read << " ms\n";
+    const double changed = reporter.millis["BM_CondensateOfAChangedList"];
+    std::cout << "condensate calculation of a changed list, nothing kept: " << changed << " ms\n";
     bench::PrintFigure("condensate recalculation / one pass over its signals", bench::Ratio(recalc, read),
                        "<= 2");
+    bench::PrintFigure("condensate calculation of a changed list / one pass over its signals",
+                       bench::Ratio(changed, read), "<= 2");
     benchmark::Shutdown();
     std::error_code ec;
     if (!Series().dir.empty())

@@ -110,6 +110,23 @@ void BM_RecalculateWithoutCalculation(benchmark::State& state) {
 }
 BENCHMARK(BM_RecalculateWithoutCalculation)->Unit(benchmark::kMillisecond);
 
+// The calculation as it runs after a change of the list: nothing kept from an earlier recalculation, every
+// window sum worked out afresh.
+void BM_GasOfAChangedList(benchmark::State& state) {
+    const talvex::Session& session = *Files().session;
+    const talvex::CSettings settings = session.StoredSettings();
+    static talvex::Section7Result result;
+    talvex::MessageLog log;
+    std::string failure;
+    for (auto _ : state) {
+        talvex::ResetSection7(result);
+        talvex::CalcSection7(result, {session.Chromatograms(), session.Components(), session.RetentionTimes(),
+                                      settings, log, failure});
+        log.Clear();
+    }
+}
+BENCHMARK(BM_GasOfAChangedList)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -123,8 +140,12 @@ int main(int argc, char** argv) {
     if (driver > 0)
         std::cout << "of which the driver without any calculation: " << driver << " ms\n";
     std::cout << "gas recalculation: " << recalc << " ms; every sample read once: " << read << " ms\n";
+    const double changed = reporter.millis["BM_GasOfAChangedList"];
+    std::cout << "gas calculation of a changed list, nothing kept: " << changed << " ms\n";
     talvex::bench::PrintFigure("gas recalculation / one pass over its signals",
                                talvex::bench::Ratio(recalc, read), "<= 3");
+    talvex::bench::PrintFigure("gas calculation of a changed list / one pass over its signals",
+                               talvex::bench::Ratio(changed, read), "<= 3");
     Files().session.reset();
     fs::remove_all(Files().dir);
     return 0;

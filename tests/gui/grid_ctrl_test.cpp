@@ -10,6 +10,9 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <vector>
+
 using talvex::GridModel;
 using talvex::gui::CGridCtrl;
 
@@ -159,6 +162,59 @@ private slots:
         grid.DeleteAllItems();
         QCOMPARE(grid.RowCount(), 0);
         QCOMPARE(m->columnCount(), 2);
+    }
+
+    // A refill with the same columns and row count changes the cells in place: the selection stays, and
+    // the view hears of a change only when a cell, colour or tag changed. Another shape resets the model.
+    void aRefillOfTheSameShapeChangesTheCellsInPlace() {
+        CGridCtrl grid;
+        grid.SetGrid(TwoRows());
+        grid.selectRow(1);
+        QSignalSpy resets(grid.model(), &QAbstractItemModel::modelReset);
+        QSignalSpy changes(grid.model(), &QAbstractItemModel::dataChanged);
+
+        grid.SetGrid(TwoRows());
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(changes.count(), 0);
+
+        const struct {
+            const char* what;
+            std::function<void(GridModel&)> change;
+        } inPlace[] = {
+            {"a cell", [](GridModel& g) { g.rows[1].cells[1] = "Пропан"; }},
+            {"a colour", [](GridModel& g) { g.rows[0].textColor = 0x0000FF00; }},
+            {"a tag", [](GridModel& g) { g.rows[0].tag = 5; }},
+        };
+        for (const auto& c : inPlace) {
+            GridModel changed = TwoRows();
+            c.change(changed);
+            changes.clear();
+            grid.SetGrid(changed);
+            QVERIFY2(grid.Grid() == changed, c.what);
+            QVERIFY2(changes.count() == 1, c.what);
+            QVERIFY2(resets.count() == 0, c.what);
+            QVERIFY2(grid.SelectedRows() == std::vector<int>{1}, c.what);
+        }
+        QCOMPARE(grid.CellText(1, 1), QStringLiteral("Этан"));
+
+        const struct {
+            const char* what;
+            std::function<void(GridModel&)> change;
+        } reshaped[] = {
+            {"a row more", [](GridModel& g) { g.rows.push_back(g.rows[0]); }},
+            {"a row less", [](GridModel& g) { g.rows.pop_back(); }},
+            {"a caption", [](GridModel& g) { g.columns[1].caption = "Компонент"; }},
+            {"a column width", [](GridModel& g) { g.columns[1].width = 120; }},
+        };
+        for (const auto& c : reshaped) {
+            grid.SetGrid(TwoRows());
+            GridModel changed = TwoRows();
+            c.change(changed);
+            resets.clear();
+            grid.SetGrid(changed);
+            QVERIFY2(resets.count() == 1, c.what);
+            QVERIFY2(grid.Grid() == changed, c.what);
+        }
     }
 
     // The row's own background shows until the row is selected; then the highlight replaces it.

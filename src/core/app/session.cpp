@@ -42,6 +42,7 @@ void Session::Take(LoadedChromatogram file) {
 bool Session::AddDone(bool anyFile) {
     if (!anyFile)
         return true;
+    ++listVersion_;
     selectedFileId_ = -1;
     return Recalculate();
 }
@@ -53,12 +54,14 @@ bool Session::DeleteFiles(const std::vector<std::int32_t>& fileIds) {
         if (it != list_.end())
             list_.erase(it);
     }
+    ++listVersion_;
     selectedFileId_ = -1;
     return Recalculate();
 }
 
 bool Session::DeleteAll() {
     list_.clear();
+    ++listVersion_;
     selectedFileId_ = -1;
     return Recalculate();
 }
@@ -79,7 +82,7 @@ bool Session::Recalculate() {
         return false;
     }
     const CSettings stored = StoredSettings();
-    const CalcInputs inputs{list_, components_, retentionTimes_, stored, log_, recalcError_};
+    const CalcInputs inputs{list_, components_, retentionTimes_, stored, log_, recalcError_, listVersion_};
     switch (stored.ModeCalc) {
     case kModeGasOnly:
         CalcSection7(section7_, inputs);

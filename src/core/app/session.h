@@ -116,6 +116,9 @@ private:
     NlhResult nlh_;
     DegassingPage degassing_;
     std::int32_t nextFileId_ = 0;
+    // Counts the changes to the list (never 0): the results keep work that depends on the files alone
+    // for as long as it stays the same.
+    std::uint64_t listVersion_ = 1;
     std::int32_t selectedFileId_ = -1;
     std::string recalcError_;
     std::vector<SkippedFile> skipped_;

@@ -2,6 +2,7 @@
 
 #include "core/common/settings.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct CalcInputs {
     // Where a calculation that cannot go on leaves the text the operator must see; the recalculation then
     // ends with that error. Empty while all is well.
     std::string& failure;
+    // The session's count of changes to its list of files. Work that depends on the files alone (the
+    // blank-corrected signals and their window sums) is kept in the results and served again to the next
+    // recalculation with the same count; 0 keeps nothing.
+    std::uint64_t listVersion = 0;
 };
 
 } // namespace talvex

@@ -12,6 +12,21 @@ namespace {
 
 constexpr std::size_t kMaxLength = std::numeric_limits<int32_t>::max();
 
+// The default case folding of one code point. The letters of component names (ASCII and the basic
+// Cyrillic alphabet) are folded here, every other code point by ICU, with the same result: the component
+// look-up compares names by the million in one recalculation.
+UChar32 FoldCodePoint(UChar32 c) {
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    if (c >= 0x0400 && c < 0x0410) // Ѐ .. Џ
+        return c + 0x50;
+    if (c >= 0x0410 && c < 0x0430) // А .. Я
+        return c + 0x20;
+    if (c >= 0x0430 && c < 0x0460) // а .. я, ѐ .. џ fold to themselves
+        return c;
+    return u_foldCase(c, U_FOLD_CASE_DEFAULT);
+}
+
 } // namespace
 
 std::u16string FoldCaseUtf16(std::string_view utf8) {
@@ -49,7 +64,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
         UChar32 cb = 0;
         U8_NEXT_OR_FFFD(sa, i, la, ca);
         U8_NEXT_OR_FFFD(sb, j, lb, cb);
-        if (ca != cb && u_foldCase(ca, U_FOLD_CASE_DEFAULT) != u_foldCase(cb, U_FOLD_CASE_DEFAULT))
+        if (ca != cb && FoldCodePoint(ca) != FoldCodePoint(cb))
             return false;
     }
     return i == la && j == lb;

@@ -10,6 +10,8 @@ namespace talvex {
 struct GridColumn {
     std::string caption;
     int width = 0; // pixels, as the desktop grid sizes the column
+
+    bool operator==(const GridColumn&) const = default;
 };
 
 // Colours are 32-bit values; kDefaultColor means the list's own colour.
@@ -20,11 +22,15 @@ struct GridRow {
     std::uint32_t textColor = kDefaultColor;
     std::uint32_t backColor = kDefaultColor;
     std::int32_t tag = 0; // the owner's value (a record id, for instance)
+
+    bool operator==(const GridRow&) const = default;
 };
 
 struct GridModel {
     std::vector<GridColumn> columns;
     std::vector<GridRow> rows;
+
+    bool operator==(const GridModel&) const = default;
 };
 
 } // namespace talvex

@@ -5,9 +5,12 @@
 #include "core/section7/gas_messages.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <tuple>
 
 namespace talvex {
 namespace {
@@ -36,6 +39,20 @@ void CorrectBlank(GasAnalysis& analysis, const DetectorSlot& blank, MessageLog& 
     }
     analysis.corrected =
         CorrectedSignal(fid, blank.chromatogram->signal.samples, true, analysis.fid.level - blank.level);
+}
+
+void ShareKeptSums(Section7Result& result, GasAnalysis& analysis) {
+    const DetectorSlot& blank = result.blankSlot;
+    if (result.keptSumsVersion == 0 || !analysis.fid.chromatogram)
+        return;
+    const double shift = blank.chromatogram ? analysis.fid.level - blank.level : 0.0;
+    const auto key = std::make_tuple(analysis.fid.chromatogram->fileId,
+                                     blank.chromatogram ? blank.chromatogram->fileId : -1,
+                                     std::bit_cast<std::uint64_t>(shift));
+    std::shared_ptr<CorrectedSignal::WindowSums>& sums = result.keptSums[key];
+    if (!sums)
+        sums = std::make_shared<CorrectedSignal::WindowSums>();
+    analysis.corrected.ShareSums(sums);
 }
 
 double CorrectedArea(const GasAnalysis& analysis, double a, double b) {

@@ -11,6 +11,11 @@ class MessageLog;
 // it is, with the warning that the blank is missing. `corrected` reads the chromatograms' samples.
 void CorrectBlank(GasAnalysis& analysis, const DetectorSlot& blank, MessageLog& log);
 
+// Hands the analysis's corrected signal the window sums the result keeps for the same FID run, blank run
+// (the result's blank slot) and level shift, so that a window summed by an earlier recalculation of the
+// same list is not summed again. Nothing when the result keeps no sums (list version 0).
+void ShareKeptSums(Section7Result& result, GasAnalysis& analysis);
+
 // The area of the corrected signal between the times a and b (minutes) by the trapezoid rule over the
 // samples; NotSet when the analysis has no FID run or signal, a time is missing, or a time lies outside
 // the signal.

@@ -28,6 +28,7 @@ void ComputeControlSample(Section7Result& result, GasContext& ctx) {
     GasAnalysis& control = result.controlSample;
     LoadSlotsAndJoinTcd(control, ctx);
     CorrectBlank(control, result.blankSlot, ctx.log);
+    ShareKeptSums(result, control);
     Calibrate(control, ctx.components, ctx.retentionTimes, ctx.log);
     BuildFidCompositions(control, ctx);
 }

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -99,12 +101,17 @@ public:
     // compositions, when peaks move into fractions), and the remembered sum is the same double.
     double Sum(std::size_t from, std::size_t count) const {
         const auto key = std::make_pair(from, count);
-        if (const auto known = sums_.find(key); known != sums_.end())
+        if (const auto known = sums_->find(key); known != sums_->end())
             return known->second;
         const double s = SumInOrder(from, count);
-        sums_.emplace(key, s);
+        sums_->emplace(key, s);
         return s;
     }
+
+    // The remembered sums, (from, count) -> Sum. A signal built afresh from the same samples, blank and
+    // shift may take over the sums of an earlier one, so that they outlive one recalculation.
+    using WindowSums = std::map<std::pair<std::size_t, std::size_t>, double>;
+    void ShareSums(std::shared_ptr<WindowSums> sums) { sums_ = std::move(sums); }
 
 private:
     double SumInOrder(std::size_t from, std::size_t count) const {
@@ -124,7 +131,7 @@ private:
     bool withBlank_ = false;
     double shift_ = 0.0;
     std::size_t size_ = 0;
-    mutable std::map<std::pair<std::size_t, std::size_t>, double> sums_; // (from, count) -> Sum
+    std::shared_ptr<WindowSums> sums_ = std::make_shared<WindowSums>();
 };
 
 // The two compositions of the gas: individual components below 175 °C, or below 45 °C, the rest as
@@ -216,6 +223,14 @@ struct Section7Result {
     std::array<std::vector<GasControlRow>, kCompositions> controlSampleRows;
     std::vector<GasControlRow> controlStandardRows;
     std::vector<ComponentIssues> issues; // in order of creation
+
+    // Not a result: the window sums of the blank-corrected FID signals, by (FID file id, blank file id or
+    // -1, bits of the level shift), kept from one recalculation to the next while the session's list stays
+    // the same (listVersion). A reset keeps them; a recalculation with another list version drops them.
+    std::uint64_t keptSumsVersion = 0;
+    std::map<std::tuple<std::int32_t, std::int32_t, std::uint64_t>,
+             std::shared_ptr<CorrectedSignal::WindowSums>>
+        keptSums;
 };
 
 } // namespace talvex

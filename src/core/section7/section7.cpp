@@ -31,13 +31,15 @@ void CheckAirShares(const CSettings& s, MessageLog& log) {
                          AirFormulaReference("7.8"));
 }
 
-void ComputeAnalysis(GasAnalysis& a, const DetectorSlot& blank, GasContext& ctx) {
+void ComputeAnalysis(Section7Result& result, GasAnalysis& a, GasContext& ctx) {
+    const DetectorSlot& blank = result.blankSlot;
     for (DetectorSlot* slot : {&a.fid, &a.tcd1, &a.tcd2})
         LoadPeakEntries(*slot, ctx.components, ctx.log);
     JoinTcd(a, ctx.log);
     ComputeMassFractions(a, a.tcdLines, kTcdList, ctx);
     Calibrate(a, ctx.components, ctx.retentionTimes, ctx.log);
     CorrectBlank(a, blank, ctx.log);
+    ShareKeptSums(result, a);
     BuildFidCompositions(a, ctx);
     for (int c = 0; c < kCompositions; ++c) {
         GasProperties& p = a.properties[static_cast<std::size_t>(c)];
@@ -74,9 +76,14 @@ void CalcSection7(Section7Result& result, const CalcInputs& inputs) {
     ctx.settings = inputs.settings;
     CheckAirShares(ctx.settings, inputs.log);
 
+    // The kept window sums hold for one list of files only.
+    if (result.keptSumsVersion != inputs.listVersion) {
+        result.keptSums.clear();
+        result.keptSumsVersion = inputs.listVersion;
+    }
     AssembleAnalyses(result, inputs.chromatograms);
     for (GasAnalysis& a : result.analyses)
-        ComputeAnalysis(a, result.blankSlot, ctx);
+        ComputeAnalysis(result, a, ctx);
     BuildRows(result);
     AverageRows(result, inputs.log);
     RunControls(result, ctx);

@@ -51,23 +51,35 @@ const COpenedChmFile* TakeRuns(CondensateResult& result, const std::vector<COpen
     return tooShort;
 }
 
-// A buffer for a corrected signal, from the memory the last recalculation left.
-void LendSpareSignal(CondensateResult& result, CondensateAnalysis& analysis) {
-    if (result.spareSignals.empty())
+// The corrected signal the last recalculation worked out for the same run, blank and list version;
+// else the memory of another one, to be worked out anew.
+void LendSpareSignal(CondensateResult& result, CondensateAnalysis& analysis, std::uint64_t listVersion) {
+    std::vector<KeptCorrectedSignal>& spare = result.spareSignals;
+    if (spare.empty() || !analysis.chromatogram || !result.blankRun.chromatogram)
         return;
-    analysis.corrected = std::move(result.spareSignals.back());
-    result.spareSignals.pop_back();
+    const CorrectedSignalOrigin wanted = analysis.CorrectionOrigin(result.blankRun, listVersion);
+    auto it = std::find_if(spare.begin(), spare.end(),
+                           [&](const KeptCorrectedSignal& k) { return k.origin == wanted; });
+    if (listVersion == 0 || it == spare.end())
+        it = spare.end() - 1;
+    analysis.corrected = std::move(it->samples);
+    analysis.correctedFrom = it->origin;
+    analysis.windowSums = std::move(it->windowSums);
+    spare.erase(it);
+}
+
+void KeepSignal(std::vector<KeptCorrectedSignal>& spare, CondensateAnalysis& a) {
+    if (a.corrected.capacity() > 0)
+        spare.push_back({a.correctedFrom, std::move(a.corrected), std::move(a.windowSums)});
 }
 
 } // namespace
 
 void ResetCondensate(CondensateResult& result) {
-    std::vector<std::vector<double>> spare = std::move(result.spareSignals);
+    std::vector<KeptCorrectedSignal> spare = std::move(result.spareSignals);
     for (CondensateAnalysis& a : result.analyses)
-        if (a.corrected.capacity() > 0)
-            spare.push_back(std::move(a.corrected));
-    if (result.okpAnalysis.corrected.capacity() > 0)
-        spare.push_back(std::move(result.okpAnalysis.corrected));
+        KeepSignal(spare, a);
+    KeepSignal(spare, result.okpAnalysis);
     result = CondensateResult{};
     result.spareSignals = std::move(spare);
 }
@@ -94,15 +106,15 @@ void CalcCondensate(CondensateResult& result, const CalcInputs& inputs) {
                                                     inputs.retentionTimes);
         if (!result.analyses.empty()) {
             for (CondensateAnalysis& a : result.analyses) {
-                LendSpareSignal(result, a);
+                LendSpareSignal(result, a, inputs.listVersion);
                 a.ProcessAnalysis(result.blankRun, result.mainCalibration, inputs.components,
-                                  inputs.retentionTimes, result.problems);
+                                  inputs.retentionTimes, result.problems, inputs.listVersion);
             }
             BuildCondensateRows(result);
             ComputeRowStatistics(result);
-            LendSpareSignal(result, result.okpAnalysis);
+            LendSpareSignal(result, result.okpAnalysis, inputs.listVersion);
             result.okpAnalysis.ProcessAnalysis(result.blankRun, result.mainCalibration, inputs.components,
-                                               inputs.retentionTimes, result.problems);
+                                               inputs.retentionTimes, result.problems, inputs.listVersion);
             BuildOkpItems(result);
             CheckOkp(result);
         }

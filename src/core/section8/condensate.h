@@ -5,10 +5,12 @@
 #include "core/components/component_record.h"
 #include "core/section8/condensate_problems.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace talvex {
@@ -76,6 +78,28 @@ struct CondensateEntry {
 
 enum class MarkingMethod { A, B }; // by boiling temperature / by carbon number
 
+// What a blank-corrected signal was worked out from: the session's list version (0: worked out for no
+// session, never served again), the file ids of the run and the blank, and the bits of the difference of
+// their levels.
+struct CorrectedSignalOrigin {
+    std::uint64_t listVersion = 0;
+    std::int32_t runId = -1;
+    std::int32_t blankId = -1;
+    std::uint64_t levelShiftBits = 0;
+
+    bool operator==(const CorrectedSignalOrigin&) const = default;
+};
+
+// (first sample, count) -> the sum of the corrected samples of that window, added in order.
+using CondensateWindowSums = std::map<std::pair<std::ptrdiff_t, std::ptrdiff_t>, double>;
+
+// A blank-corrected signal with its window sums, kept by the result from one recalculation for the next.
+struct KeptCorrectedSignal {
+    CorrectedSignalOrigin origin;
+    std::vector<double> samples;
+    CondensateWindowSums windowSums;
+};
+
 // One condensate sample analysis (also the analysis of the control sample).
 struct CondensateAnalysis : CondensateRun {
     std::int32_t analysisNo = -1;
@@ -87,6 +111,10 @@ struct CondensateAnalysis : CondensateRun {
     double molarMassA = NotSet; // g/mol
     double molarMassB = NotSet;
     std::vector<double> corrected; // blank-corrected signal, never below 0
+    CorrectedSignalOrigin correctedFrom;
+    // The windows integrated so far; remembered only while correctedFrom names a list version, since a
+    // signal set by hand has no origin to check the sums against.
+    mutable CondensateWindowSums windowSums;
     // The corrected samples lie on the blank's time axis: sample i at i × sampleStep + sampleStart. Kept as
     // the axis, not as a vector of times, so that a long run costs one array, not two.
     double sampleStep = NotSet;
@@ -100,7 +128,10 @@ struct CondensateAnalysis : CondensateRun {
         return m == MarkingMethod::A ? entriesA : entriesB;
     }
 
-    void SubtractBlank(const CondensateRun& blank);
+    // Works out `corrected` against the blank. With a list version (not 0) a signal already worked out
+    // from the same run, blank and level shift for that version is kept as it is, with its window sums.
+    void SubtractBlank(const CondensateRun& blank, std::uint64_t listVersion = 0);
+    CorrectedSignalOrigin CorrectionOrigin(const CondensateRun& blank, std::uint64_t listVersion) const;
     double SampleTime(std::size_t i) const { return static_cast<double>(i) * sampleStep + sampleStart; }
     // Area of the corrected signal between two times in minutes (trapezoid-like sum of the samples);
     // NotSet when a bound is missing (IsMissingTime), the bounds are reversed, or a bound lies past the
@@ -110,7 +141,7 @@ struct CondensateAnalysis : CondensateRun {
     // Marks the analysis by both methods and computes both compositions (when n-pentane is marked).
     void ProcessAnalysis(const CondensateRun& blank, const BoilingCalibration& calibration,
                          const ComponentTable& components, const RetentionTimeTable& retentionTimes,
-                         CondensateProblems& problems);
+                         CondensateProblems& problems, std::uint64_t listVersion = 0);
     void MarkComponents(const ComponentTable& components);
     void AddTemperatureFractions(const BoilingCalibration& calibration, const ComponentTable& components);
     void MoveToFraction(const cmpeek& peak, const ComponentTable& components);
@@ -202,9 +233,10 @@ struct CondensateResult {
 
     CondensateProblems problems;
 
-    // The memory of the last recalculation's blank-corrected signals, handed to the next one: a million
-    // samples per analysis would otherwise be faulted in afresh at every keystroke on the degassing page.
-    std::vector<std::vector<double>> spareSignals;
+    // The last recalculation's blank-corrected signals, handed to the next one: a million samples per
+    // analysis would otherwise be worked out (and faulted in) afresh at every keystroke on the degassing
+    // page. A signal whose origin matches is served as it is; any other lends its memory.
+    std::vector<KeptCorrectedSignal> spareSignals;
 
     std::vector<CondensateRow>& Rows(MarkingMethod m) { return m == MarkingMethod::A ? rowsA : rowsB; }
     const std::vector<CondensateRow>& Rows(MarkingMethod m) const {

@@ -4,8 +4,11 @@
 #include "core/section8/condensate.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 
 namespace talvex {
 bool CondensateRun::AttachRun(const COpenedChmFile& run) {
@@ -30,11 +33,24 @@ bool CondensateRun::AttachRun(const COpenedChmFile& run) {
     return true;
 }
 
-void CondensateAnalysis::SubtractBlank(const CondensateRun& blank) {
+CorrectedSignalOrigin CondensateAnalysis::CorrectionOrigin(const CondensateRun& blank,
+                                                           std::uint64_t listVersion) const {
+    return {listVersion, chromatogram->fileId, blank.chromatogram->fileId,
+            std::bit_cast<std::uint64_t>(baselineLevel - blank.baselineLevel)};
+}
+
+void CondensateAnalysis::SubtractBlank(const CondensateRun& blank, std::uint64_t listVersion) {
     const std::vector<float>& x = chromatogram->signal.samples;
     const std::vector<float>& b = blank.chromatogram->signal.samples;
     const std::size_t n = std::min(x.size(), b.size());
     const double levelShift = baselineLevel - blank.baselineLevel;
+    sampleStep = blank.step;
+    sampleStart = blank.startTime;
+    const CorrectedSignalOrigin origin = CorrectionOrigin(blank, listVersion);
+    if (listVersion != 0 && origin == correctedFrom && corrected.size() == n)
+        return; // worked out by an earlier recalculation of the same list
+    correctedFrom = origin;
+    windowSums.clear();
     // Filled by appending: a run of a million samples is written once, not cleared first.
     corrected.clear();
     corrected.reserve(n);
@@ -42,8 +58,6 @@ void CondensateAnalysis::SubtractBlank(const CondensateRun& blank) {
         const double v = (static_cast<double>(x[i]) - static_cast<double>(b[i])) + levelShift;
         corrected.push_back(v > 0.0 ? v : 0.0);
     }
-    sampleStep = blank.step;
-    sampleStart = blank.startTime;
 }
 
 double CondensateAnalysis::Integrate(double t1, double t2) const {
@@ -70,9 +84,21 @@ double CondensateAnalysis::Integrate(double t1, double t2) const {
         --n;
     if (static_cast<double>(i2) * step + startTime == t2)
         --n;
+    const auto sumInOrder = [&] {
+        double sum = 0.0;
+        for (std::ptrdiff_t i = 0; i < n; ++i)
+            sum += corrected[static_cast<std::size_t>(i1 + i)];
+        return sum;
+    };
     double s = 0.0;
-    for (std::ptrdiff_t i = 0; i < n; ++i)
-        s += corrected[static_cast<std::size_t>(i1 + i)];
+    if (correctedFrom.listVersion == 0) {
+        s = sumInOrder();
+    } else if (const auto known = windowSums.find({i1, n}); known != windowSums.end()) {
+        s = known->second;
+    } else {
+        s = sumInOrder();
+        windowSums.emplace(std::make_pair(i1, n), s);
+    }
     return (s + 0.5 * corrected[static_cast<std::size_t>(i1)] +
             0.5 * corrected[static_cast<std::size_t>(i2)]) *
            step;

@@ -44,10 +44,10 @@ void FillMissingAreas(CondensateAnalysis& a, std::vector<CondensateEntry>& entri
 
 void CondensateAnalysis::ProcessAnalysis(const CondensateRun& blank, const BoilingCalibration& calibration,
                                          const ComponentTable& components, const RetentionTimeTable& table,
-                                         CondensateProblems& problems) {
+                                         CondensateProblems& problems, std::uint64_t listVersion) {
     if (!chromatogram)
         return;
-    SubtractBlank(blank);
+    SubtractBlank(blank, listVersion);
     const BoilingCalibration* cal = &calibration;
     if (calibration.Empty()) {
         ownCalibration.BuildCalibration(*chromatogram, components, table);

@@ -13,6 +13,17 @@ QColor GridColor(std::uint32_t value) {
 GridTableModel::GridTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void GridTableModel::SetGrid(GridModel grid) {
+    // A recalculation refills every page, and most pages come out as they were: a grid of the same
+    // columns and row count changes its cells in place, so that the views keep their selection and scroll
+    // position and repaint only when a cell changed.
+    if (grid.columns == grid_.columns && grid.rows.size() == grid_.rows.size()) {
+        if (grid.rows == grid_.rows)
+            return;
+        grid_ = std::move(grid);
+        if (rowCount() > 0 && columnCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        return;
+    }
     beginResetModel();
     grid_ = std::move(grid);
     endResetModel();

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 namespace talvex {
 namespace {
 
@@ -54,6 +57,41 @@ TEST(EqualsIgnoringCase, FoldsCyrillicAndLatinAlike) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(EqualsIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+}
+
+// Every code point of the first planes of Unicode against its neighbours in the case tables: equal
+// exactly when ICU's folding makes them equal.
+TEST(EqualsIgnoringCase, AgreesWithTheFullFoldingOfEveryCodePoint) {
+    const auto utf8 = [](char32_t c) {
+        std::string s;
+        if (c < 0x80) {
+            s += static_cast<char>(c);
+        } else if (c < 0x800) {
+            s += static_cast<char>(0xC0 | (c >> 6));
+            s += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            s += static_cast<char>(0xE0 | (c >> 12));
+            s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        return s;
+    };
+    const auto surrogate = [](char32_t c) { return c >= 0xD800 && c < 0xE000; };
+    int mismatches = 0;
+    for (char32_t c = 0; c < 0x3000; ++c) {
+        if (surrogate(c))
+            continue;
+        for (const int offset : {0, 1, -1, 0x20, -0x20, 0x50, -0x50, 0x30, -0x30}) {
+            const char32_t d = c + static_cast<char32_t>(offset);
+            if (d >= 0x3000 || surrogate(d))
+                continue;
+            const bool folded = FoldCaseUtf16(utf8(c)) == FoldCaseUtf16(utf8(d));
+            if (EqualsIgnoringCase(utf8(c), utf8(d)) != folded && ++mismatches < 10)
+                ADD_FAILURE() << std::hex << "U+" << static_cast<std::uint32_t>(c) << " / U+"
+                              << static_cast<std::uint32_t>(d);
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(DatabaseFilePath, ReturnsTheFileInTheDataFolderOrAnErrorForTheOperator) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace talvex {
@@ -60,6 +61,57 @@ TEST(CondensateAnalysisTest, SubtractBlankAddsTheDifferenceOfTheLevelsAndClipsAt
     // On the blank's time axis.
     EXPECT_EQ(a.SampleTime(0), 1.0);
     EXPECT_EQ(a.SampleTime(2), 2.0);
+}
+
+// A session's recalculation keeps the corrected signal and its window sums for as long as its list of
+// files stays the same (its version) and the run, the blank and the level shift are the same; anything else
+// works the signal out anew. The samples are changed in place here to show which one happened.
+TEST(CondensateAnalysisTest, AKeptSignalIsServedOnlyForTheSameListVersionRunBlankAndShift) {
+    COpenedChmFile sample = MakeRun({5, 6, 7, 8}, 1.0);
+    sample.fileId = 3;
+    COpenedChmFile blankRun = MakeRun({1, 1, 1, 1}, 1.0);
+    blankRun.fileId = 4;
+    CondensateRun blank;
+    blank.chromatogram = &blankRun;
+    blank.step = 1.0;
+    blank.startTime = 0.0;
+    blank.baselineLevel = 0.0;
+    CondensateAnalysis a;
+    a.chromatogram = &sample;
+    a.step = 1.0;
+    a.startTime = 0.0;
+    a.baselineLevel = 0.0;
+    a.SubtractBlank(blank, 7);
+    const double area = a.Integrate(0.5, 2.5); // samples 1 to 3, the ends with one and a half weight
+    ASSERT_EQ(area, 5 + 6 + 7 + 0.5 * 5 + 0.5 * 7);
+    sample.signal.samples = {9, 9, 9, 9};
+
+    const struct {
+        const char* change;
+        std::uint64_t listVersion;
+        std::int32_t blankId;
+        double level;
+        bool kept;
+    } cases[] = {
+        {"nothing", 7, 4, 0.0, true},          {"the list version", 8, 4, 0.0, false},
+        {"no list version", 0, 4, 0.0, false}, {"the blank run", 7, 5, 0.0, false},
+        {"the level shift", 7, 4, 0.5, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        CondensateAnalysis again = a; // as the result lends it to the next recalculation
+        blankRun.fileId = c.blankId;
+        again.baselineLevel = c.level;
+        again.SubtractBlank(blank, c.listVersion);
+        if (c.kept) {
+            EXPECT_EQ(again.corrected, (std::vector<double>{4, 5, 6, 7}));
+            EXPECT_EQ(again.Integrate(0.5, 2.5), area);
+        } else {
+            const double v = 8 + c.level;
+            EXPECT_EQ(again.corrected, (std::vector<double>{v, v, v, v}));
+            EXPECT_EQ(again.Integrate(0.5, 2.5), 4 * v);
+        }
+    }
 }
 
 TEST(CondensateAnalysisTest, IntegrateFollowsTheSectionRule) {
