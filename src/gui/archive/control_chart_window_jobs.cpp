@@ -74,23 +74,21 @@ LoadedChart ChartArchiveSession::Load(const SeriesQuery& asked) {
 
 std::string ChartArchiveSession::AddPhase(const SeriesKey& key, bool everyComponent, std::int64_t from,
                                           const std::string& reason) {
-    const std::lock_guard lock(mutex_);
-    std::string error;
-    archive::Archive* archive = Opened(error);
-    if (!archive)
-        return error;
-    if (archive->ReadOnly())
-        return archive->ReadOnlyReason();
     const std::optional<std::string> component =
         everyComponent ? std::nullopt : std::optional<std::string>(key.component);
-    if (!archive->AddPhase(key.kind, key.medium, component, from, reason, error)) {
-        archive_.reset();
-        return "Этап не записан в архив: " + error;
-    }
-    return {};
+    return Write("Этап не записан в архив: ", [&](archive::Archive& archive, std::string& error) {
+        return archive.AddPhase(key.kind, key.medium, component, from, reason, error);
+    });
 }
 
 std::string ChartArchiveSession::ExcludePoint(std::int64_t order, const std::string& reason) {
+    return Write("Исключение не записано в архив: ", [&](archive::Archive& archive, std::string& error) {
+        return archive.ExcludePoint(order, reason, error);
+    });
+}
+
+std::string ChartArchiveSession::Write(const char* failure,
+                                       const std::function<bool(archive::Archive&, std::string&)>& write) {
     const std::lock_guard lock(mutex_);
     std::string error;
     archive::Archive* archive = Opened(error);
@@ -98,9 +96,10 @@ std::string ChartArchiveSession::ExcludePoint(std::int64_t order, const std::str
         return error;
     if (archive->ReadOnly())
         return archive->ReadOnlyReason();
-    if (!archive->ExcludePoint(order, reason, error)) {
+    if (!write(*archive, error)) {
+        // Opened again for the next job: the connection may be what failed.
         archive_.reset();
-        return "Исключение не записано в архив: " + error;
+        return failure + error;
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include "core/controlchart/control_chart.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -45,6 +46,8 @@ public:
 
 private:
     archive::Archive* Opened(std::string& error);
+    // One of the operator's writes: empty when it is stored, else `failure` and the reason.
+    std::string Write(const char* failure, const std::function<bool(archive::Archive&, std::string&)>& write);
 
     std::mutex mutex_;
     std::string url_;

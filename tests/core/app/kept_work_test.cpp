@@ -8,6 +8,7 @@
 #include "core/common/settings_store.h"
 #include "core/common/table_kind.h"
 #include "gas_set.h"
+#include "grid_text.h"
 #include "stg_writer.h"
 #include "test_files.h"
 
@@ -27,17 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string GridText(const GridModel& grid) {
-    std::string text;
-    for (const GridColumn& column : grid.columns)
-        text += column.caption + "\t";
-    for (const GridRow& row : grid.rows) {
-        text += "\n";
-        for (const std::string& cell : row.cells)
-            text += cell + "\t";
-    }
-    return text;
-}
+using testing::GridText;
 
 // Every result page at full precision, and the log.
 std::vector<std::string> ResultTexts(const Session& session) {

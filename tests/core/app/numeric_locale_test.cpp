@@ -11,6 +11,7 @@
 #include "core/report/report_document.h"
 #include "core/section7/gas_tables.h"
 #include "core/section8/condensate_tables.h"
+#include "grid_text.h"
 #include "russian_locale.h"
 #include "test_files.h"
 
@@ -25,17 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string GridText(const GridModel& grid) {
-    std::string text;
-    for (const GridColumn& column : grid.columns)
-        text += column.caption + "\t";
-    for (const GridRow& row : grid.rows) {
-        text += "\n";
-        for (const std::string& cell : row.cells)
-            text += cell + "\t";
-    }
-    return text;
-}
+using testing::GridText;
 
 // The example session as the desktop program holds it: every page for every table kind, the message log,
 // the passports and the report document.
