@@ -186,51 +186,53 @@ bool SaveControlCharts(QWidget& window, const std::filesystem::path& outFolder) 
     if (charts.Busy())
         loaded.exec();
     return Save(charts, outFolder / "18-control-charts.png");
-    // Runs the event loop until `signal` of `sender` arrives (or five seconds pass).
-    template <class Sender, class Signal> void WaitFor(Sender * sender, Signal signal) {
-        QEventLoop loop;
-        QObject::connect(sender, signal, &loop, &QEventLoop::quit);
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+}
 
-    // The journal and a record of an archive of its own holding the session's calculation, and the question
-    // an amendment asks. The operator's archive and spool are not touched.
-    bool SaveArchiveWindows(Session & session, QWidget & window, const std::filesystem::path& outFolder) {
-        const QTemporaryDir folder;
-        ArchiveSettings settings;
-        settings.url = folder.filePath(QStringLiteral("archive.sqlite")).toStdString();
-        std::string error;
-        const std::unique_ptr<archive::Archive> opened = archive::Archive::Open(settings.url, error);
-        // A fixed id and moment: the same picture on every run.
-        archive::ArchiveRecord record =
-            CalculationRecord(session, QStringLiteral("ГХ-2 зав. № 114"), QString(), false);
-        record.id = "3f2b8c1e-5d4a-4e6b-9c7d-0a1b2c3d4e5f";
-        record.createdAt = 1705312800;
-        const archive::WriteResult written = opened ? opened->Write(record) : archive::WriteResult{};
-        if (written.status != archive::WriteStatus::Added) {
-            std::cerr << "talvex: the example archive: " << (opened ? written.message : error) << '\n';
-            return false;
-        }
-        ArchiveJournal journal(settings, &window);
-        journal.FromEdit()->setDate(QDate(2024, 1, 1));
-        journal.ToEdit()->setDate(QDate(2024, 1, 31));
-        journal.show();
-        journal.Search();
-        WaitFor(&journal, &ArchiveJournal::listed);
-        bool ok = Save(journal, outFolder / "15-archive-journal.png");
-        QWidget* view = nullptr;
-        QObject::connect(&journal, &ArchiveJournal::opened, [&view](QWidget* opened) { view = opened; });
-        journal.OpenRow(0);
-        WaitFor(&journal, &ArchiveJournal::opened);
-        ok = view && Save(*view, outFolder / "16-archive-record.png") && ok;
-        ArchiveReasonDialog reason(QString::fromStdString("Расчёт исправляет запись архива " + written.id +
-                                                          " (общая хроматограмма, другие исходные данные): "
-                                                          "укажите причину исправления."),
-                                   &window);
-        reason.show();
-        return Save(reason, outFolder / "17-archive-reason.png") && ok;
+// Runs the event loop until `signal` of `sender` arrives (or five seconds pass).
+template <class Sender, class Signal> void WaitFor(Sender* sender, Signal signal) {
+    QEventLoop loop;
+    QObject::connect(sender, signal, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The journal and a record of an archive of its own holding the session's calculation, and the question
+// an amendment asks. The operator's archive and spool are not touched.
+bool SaveArchiveWindows(Session& session, QWidget& window, const std::filesystem::path& outFolder) {
+    const QTemporaryDir folder;
+    ArchiveSettings settings;
+    settings.url = folder.filePath(QStringLiteral("archive.sqlite")).toStdString();
+    std::string error;
+    const std::unique_ptr<archive::Archive> opened = archive::Archive::Open(settings.url, error);
+    // A fixed id and moment: the same picture on every run.
+    archive::ArchiveRecord record =
+        CalculationRecord(session, QStringLiteral("ГХ-2 зав. № 114"), QString(), false);
+    record.id = "3f2b8c1e-5d4a-4e6b-9c7d-0a1b2c3d4e5f";
+    record.createdAt = 1705312800;
+    const archive::WriteResult written = opened ? opened->Write(record) : archive::WriteResult{};
+    if (written.status != archive::WriteStatus::Added) {
+        std::cerr << "talvex: the example archive: " << (opened ? written.message : error) << '\n';
+        return false;
     }
+    ArchiveJournal journal(settings, &window);
+    journal.FromEdit()->setDate(QDate(2024, 1, 1));
+    journal.ToEdit()->setDate(QDate(2024, 1, 31));
+    journal.show();
+    journal.Search();
+    WaitFor(&journal, &ArchiveJournal::listed);
+    bool ok = Save(journal, outFolder / "15-archive-journal.png");
+    QWidget* view = nullptr;
+    QObject::connect(&journal, &ArchiveJournal::opened, [&view](QWidget* opened) { view = opened; });
+    journal.OpenRow(0);
+    WaitFor(&journal, &ArchiveJournal::opened);
+    ok = view && Save(*view, outFolder / "16-archive-record.png") && ok;
+    ArchiveReasonDialog reason(QString::fromStdString("Расчёт исправляет запись архива " + written.id +
+                                                      " (общая хроматограмма, другие исходные данные): "
+                                                      "укажите причину исправления."),
+                               &window);
+    reason.show();
+    return Save(reason, outFolder / "17-archive-reason.png") && ok;
+}
 
 } // namespace
 
