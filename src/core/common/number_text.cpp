@@ -75,6 +75,20 @@ std::optional<double> FromChars(const char* first, const char* last, bool hex) {
     return value;
 }
 
+// Where the hexadecimal number at `first` ends for strtod: the standard library's from_chars also takes
+// an exponent with two signs ("1p+-3" as 1p-3), which strtod stops before.
+const char* HexNumberEnd(const char* first, const char* last) {
+    const char* p = first;
+    while (p < last && (IsDigit(*p, true) || *p == '.'))
+        ++p;
+    if (p == last || (*p != 'p' && *p != 'P'))
+        return last;
+    const char* exponent = p + 1;
+    if (exponent < last && (*exponent == '+' || *exponent == '-'))
+        ++exponent;
+    return exponent < last && IsDigit(*exponent, false) ? last : p;
+}
+
 } // namespace
 
 double ParseAtof(std::string_view text) {
@@ -97,7 +111,7 @@ double ParseAtof(std::string_view text) {
             digits < last &&
             (IsDigit(*digits, true) || (*digits == '.' && digits + 1 < last && IsDigit(digits[1], true)));
         // "0x" without hexadecimal digits is the number 0 followed by text.
-        value = hexDigitFollows ? FromChars(digits, last, true) : 0.0;
+        value = hexDigitFollows ? FromChars(digits, HexNumberEnd(digits, last), true) : 0.0;
     } else {
         value = FromChars(first, last, false);
     }

@@ -28,6 +28,10 @@ TEST(ParseAtof, FollowsTheAtofRules) {
         {"2e+", 2.0},
         {"0x10", 16.0}, // hexadecimal, as strtod reads it
         {"0x1p-1", 0.5},
+        {"0x1.8p+-2x", 1.5}, // an exponent with two signs is not part of the number
+        {"0xA2ACp+-30", 41644.0},
+        {"0x1p-+3", 1.0},
+        {"0x1p", 1.0},
         {"0x", 0.0},
         {"0xg", 0.0},
         {"", 0.0},
