@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDateEdit>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -91,13 +92,21 @@ bool SaveDialogs(Session& session, QWidget& window, const std::filesystem::path&
     // Names only (the detail view writes dates in the locale's way), and only once the folder is read:
     // the same picture on every run.
     saveDialog->setViewMode(QFileDialog::List);
+    // The model reads the folders of the path one by one, each announced when loaded: the picture waits
+    // for the example folder itself (a busy machine may take seconds for it).
+    const QString shown = QString::fromStdString(folder.string());
     QEventLoop loaded;
     if (auto* model = saveDialog->findChild<QFileSystemModel*>())
-        QObject::connect(model, &QFileSystemModel::directoryLoaded, &loaded, &QEventLoop::quit);
-    QTimer::singleShot(5000, &loaded, &QEventLoop::quit);
-    saveDialog->setDirectory(QString::fromStdString(folder.string()));
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, &loaded, [&](const QString& path) {
+            if (QDir(path) == QDir(shown))
+                loaded.quit();
+        });
+    QTimer::singleShot(60000, &loaded, &QEventLoop::quit);
+    saveDialog->setDirectory(shown);
     saveDialog->show();
     loaded.exec();
+    // The model sorts what it read on a zero timer.
+    QCoreApplication::processEvents();
     return Save(*saveDialog, outFolder / "14-report-save.png") && ok;
 }
 
